@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#include "fake_window.h"
+
+#include <iomanip>
+
+namespace mixer::test {
+
+std::string utf8(const std::u16string &text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size())
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+void PrintTo(const Call &call, std::ostream *out)
+{
+    static const char *const names[] = { "swatch", "swatch-text", "line", "caption", "information" };
+    *out << names[static_cast<int>(call.op)] << '(' << call.target << ", " << call.a << ", "
+         << call.b << ", #" << std::hex << std::setw(6) << std::setfill('0') << call.colour
+         << std::dec << ", '" << utf8(call.text) << "')";
+}
+
+void FakeWindow::record(Call call)
+{
+    if (recording)
+        calls.push_back(std::move(call));
+}
+
+void FakeWindow::setSwatchColour(int swatch, ColourValue colour)
+{
+    swatches.at(static_cast<std::size_t>(swatch)) = colour;
+    record(Call::swatch(swatch, colour));
+}
+
+void FakeWindow::drawSwatchText(int swatch, int x, int y, const std::u16string &text)
+{
+    record({ Call::Op::SwatchText, swatch, x, y, 0, text });
+}
+
+void FakeWindow::drawStripLine(int x, int y1, int y2, ColourValue colour)
+{
+    columns.at(static_cast<std::size_t>(x)) = colour;
+    record({ Call::Op::StripLine, x, y1, y2, colour, {} });
+}
+
+void FakeWindow::setLabelCaption(int label, const std::u16string &caption)
+{
+    captions.at(static_cast<std::size_t>(label)) = caption;
+    record(Call::caption(label, caption));
+}
+
+void FakeWindow::showInformation(const std::u16string &title, const std::u16string &message)
+{
+    record({ Call::Op::Information, 0, 0, 0, 0, title + u"|" + message });
+}
+
+} // namespace mixer::test
