@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+#include "form1.h"
+
+#include "entry.h"
+#include "strip.h"
+#include "swatch.h"
+#include "window_font.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace window {
+
+namespace {
+
+constexpr int ClientWidth = 388;
+constexpr int ClientHeight = 260;
+
+QColor toQColor(mixer::ColourValue colour)
+{
+    return QColor(mixer::redOf(colour), mixer::greenOf(colour), mixer::blueOf(colour));
+}
+
+QRgb toQRgb(mixer::ColourValue colour)
+{
+    return qRgb(mixer::redOf(colour), mixer::greenOf(colour), mixer::blueOf(colour));
+}
+
+char16_t decimalSeparator()
+{
+    const QString point = QLocale::system().decimalPoint();
+    return point.size() == 1 ? point.front().unicode() : u'.';
+}
+
+QLabel *centredLabel(const QString &text, const QRect &geometry, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QString fromU16(const std::u16string &text)
+{
+    return QString::fromStdU16String(text);
+}
+
+} // namespace
+
+Form1::Form1(QWidget *parent)
+    : QWidget(parent,
+            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_mixer(*this, decimalSeparator())
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Tessalu v1.0"));
+    QIcon icon;
+    for (int size : { 16, 32, 48 })
+        icon.addFile(QStringLiteral(":/icons/%1/tessalu.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+    setFont(windowFont());
+    setFixedSize(ClientWidth, ClientHeight);
+
+    createControls();
+    connectEvents();
+    m_mixer.Form_Load();
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls()
+{
+    // Created in tab order, which is also the order focus takes.
+    const auto name = [](QWidget *control, const char *family, int index) {
+        control->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(family)).arg(index));
+    };
+
+    const QString rowNames[] = { QStringLiteral("赤"), QStringLiteral("緑"), QStringLiteral("青") };
+    for (int i = 0; i < 3; ++i) {
+        Label1[i] = centredLabel(rowNames[i], QRect(8, 16 + 24 * i, 81, 17), this);
+        name(Label1[i], "Label1", i);
+    }
+
+    for (int i = 0; i < 6; ++i) {
+        const bool end1 = i >= 3;
+        Text1[i] = new Entry(end1 ? QStringLiteral("255") : QStringLiteral("0"), this);
+        Text1[i]->setGeometry(end1 ? 256 : 104, 8 + 24 * (i % 3), 113, 25);
+        name(Text1[i], "Text1", i);
+    }
+
+    for (int k = 0; k < 3; ++k) {
+        Picture1[k] = new Swatch(this);
+        name(Picture1[k], "Picture1", k);
+    }
+    Picture1[0]->setGeometry(8, 96, 65, 33);
+    Picture1[1]->setGeometry(288, 96, 81, 33);
+
+    Picture2 = new Strip(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setGeometry(78, 96, 205, 33);
+
+    for (int j = 2; j >= 0; --j) {
+        Label2[j] = centredLabel(rowNames[j], QRect(112, 168 + 24 * j, 121, 17), this);
+        name(Label2[j], "Label2", j);
+    }
+    Picture1[2]->setGeometry(16, 176, 81, 41);
+
+    Label2[3] = centredLabel(QStringLiteral("2色の比率"), QRect(48, 136, 129, 17), this);
+    name(Label2[3], "Label2", 3);
+
+    Command1 = new QPushButton(QStringLiteral("バージョン情報"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(256, 176, 113, 33);
+    // Enter activates the focused button, as Space does.
+    Command1->setAutoDefault(true);
+
+    Label2[4] = centredLabel(QString(), QRect(168, 136, 113, 17), this);
+    name(Label2[4], "Label2", 4);
+
+    QWidget *previous = Text1[0];
+    for (QWidget *next : { Text1[1], Text1[2], Text1[3], Text1[4], Text1[5] }) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    setTabOrder(previous, Command1);
+}
+
+void Form1::connectEvents()
+{
+    // Only edits by the user raise a change; the design texts above raised nothing.
+    for (int i = 0; i < 6; ++i)
+        connect(Text1[i], &QLineEdit::textEdited, this,
+                [this, i] { m_mixer.Text1_Change(static_cast<std::int16_t>(i)); });
+    connect(Picture2, &Strip::mouseDown, this,
+            [this](std::int16_t Button, std::int16_t Shift, float X, float Y) {
+                m_mixer.Picture2_MouseDown(Button, Shift, X, Y);
+            });
+    connect(Picture2, &Strip::mouseMove, this,
+            [this](std::int16_t Button, std::int16_t Shift, float X, float Y) {
+                m_mixer.Picture2_MouseMove(Button, Shift, X, Y);
+            });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+}
+
+void Form1::Command1_Click()
+{
+    showInformation(u"バージョン情報", u"Tessalu v1.0\r\n        by ＱＵＶＡ");
+}
+
+std::u16string Form1::entryText(int index) const
+{
+    return Text1.at(static_cast<std::size_t>(index))->text().toStdU16String();
+}
+
+void Form1::setSwatchColour(int swatch, mixer::ColourValue colour)
+{
+    Picture1.at(static_cast<std::size_t>(swatch))->setColour(toQColor(colour));
+}
+
+void Form1::drawSwatchText(int swatch, int x, int y, const std::u16string &text)
+{
+    Picture1.at(static_cast<std::size_t>(swatch))->drawText(QPoint(x, y), fromU16(text));
+}
+
+void Form1::drawStripLine(int x, int y1, int y2, mixer::ColourValue colour)
+{
+    Picture2->drawLine(x, y1, y2, toQRgb(colour));
+}
+
+void Form1::setLabelCaption(int label, const std::u16string &caption)
+{
+    Label2.at(static_cast<std::size_t>(label))->setText(fromU16(caption));
+}
+
+void Form1::showInformation(const std::u16string &title, const std::u16string &message)
+{
+    // A CR LF pair is one line break on screen.
+    QString text = fromU16(message);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(QMessageBox::Information, fromU16(title), text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setFont(font());
+    box.exec();
+}
+
+} // namespace window

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// The gradient strip: a persistent 201 x 29 picture in a sunken border. Lines are drawn into the
+// picture and the widget only shows it, so the strip keeps its picture over any repaint. Presses
+// and moves are reported in the picture's pixels with the button and modifier sets of the mixer.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+
+namespace window {
+
+// Button set: 1 left, 2 right, 4 middle, 8 any other button.
+std::int16_t buttonSet(Qt::MouseButtons buttons);
+// Modifier set: 1 Shift, 2 Ctrl, 4 Alt.
+std::int16_t shiftSet(Qt::KeyboardModifiers modifiers);
+
+class Strip final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Strip(QWidget *parent);
+
+    // Draws a vertical line from (x, y1) to (x, y2) in the picture; parts outside it are dropped.
+    void drawLine(int x, int y1, int y2, QRgb colour);
+    const QImage &image() const { return m_image; }
+
+signals:
+    // A press of any button inside the picture.
+    void mouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    // Any move over the strip, and while a button pressed on it is held, anywhere.
+    void mouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    // The picture pixel that holds the pointer; negative or beyond the picture outside it.
+    QPoint pixelAt(const QPointF &position) const;
+
+    QImage m_image;
+    bool m_repaintPending = false;
+};
+
+} // namespace window

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+#include "swatch.h"
+
+#include "sunken_border.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace window {
+
+namespace {
+
+// Relative luminance of an sRGB colour, as the WCAG contrast rule defines it.
+double luminance(const QColor &colour)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green())
+            + 0.0722 * linear(colour.blue());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+QColor markColour(const QColor &textColour, const QColor &background)
+{
+    constexpr double Legible = 4.5;
+    if (contrast(textColour, background) >= Legible)
+        return textColour;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrast(black, background) >= contrast(white, background) ? black : white;
+}
+
+Swatch::Swatch(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Swatch::setColour(const QColor &colour)
+{
+    m_colour = colour;
+    m_texts.clear();
+    update();
+}
+
+QColor Swatch::colour() const
+{
+    return m_colour.value_or(palette().color(QPalette::Button));
+}
+
+void Swatch::drawText(const QPoint &twips, const QString &text)
+{
+    m_texts.append({ twips, text });
+    update();
+}
+
+void Swatch::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    drawSunkenBorder(painter, rect(), palette());
+    const QRect area = insideBorder(rect());
+    const QColor background = colour();
+    painter.fillRect(area, background);
+    if (m_texts.isEmpty())
+        return;
+
+    painter.setClipRect(area);
+    painter.setFont(font());
+    painter.setPen(markColour(palette().color(QPalette::ButtonText), background));
+    for (const auto &[twips, text] : m_texts) {
+        const QPointF topLeft = QPointF(area.topLeft())
+                + QPointF(twips) / static_cast<qreal>(TwipsPerPixel);
+        painter.drawText(QRectF(topLeft, QSizeF(area.size()) * 2),
+                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    }
+}
+
+} // namespace window
