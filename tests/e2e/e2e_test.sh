@@ -1,0 +1,127 @@
+#!/bin/sh
+# The built program under its own Xvfb and session bus, driven with real X events: typing into an
+# entry, pressing and dragging on the strip, opening and closing the version box. Every colour
+# is read back from the X server and must be exact.
+# Usage: e2e_test.sh path/to/tessalu
+set -eu
+
+tessalu=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
+screen_width=640
+
+# Everything below runs on a display and session bus of its own.
+if [ -z "${TESSALU_E2E_INSIDE:-}" ]; then
+    export TESSALU_E2E_INSIDE=1
+    exec "$here/../../tools/with-xvfb" ${screen_width}x480 sh "$0" "$tessalu"
+fi
+
+work=$(mktemp -d)
+app_pid=
+cleanup() {
+    status=$?
+    set +e
+    if [ -n "$app_pid" ]; then
+        kill "$app_pid" 2>/dev/null
+        wait "$app_pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+    exit $status
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+export LC_ALL=C.UTF-8
+"$tessalu" &
+app_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessalu v1\.0$') \
+    || fail "the window did not appear"
+window=$(echo "$window" | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+origin_x=$X
+origin_y=$Y
+
+# Reads the whole screen once; pixel prints "r g b" of a point of the window's client area.
+snap() {
+    import -display "$DISPLAY" -window root -depth 8 "rgb:$work/screen.rgb"
+}
+pixel() {
+    offset=$(( ((origin_y + $2) * screen_width + origin_x + $1) * 3 ))
+    od -An -tu1 -j "$offset" -N 3 "$work/screen.rgb" | tr -s ' ' | sed 's/^ //'
+}
+expect_pixel() { # x y "r g b" what
+    actual=$(pixel "$1" "$2")
+    [ "$actual" = "$3" ] || fail "$4: at ($1, $2) expected $3, got $actual"
+}
+# Waits until a point shows a colour (the window paints after it maps).
+wait_pixel() {
+    for _ in $(seq 100); do
+        snap
+        [ "$(pixel "$1" "$2")" = "$3" ] && return 0
+        sleep 0.05
+    done
+    expect_pixel "$@"
+}
+
+# Client-area positions of the drawing areas, inside their two-pixel borders.
+strip_x() { echo $((78 + 2 + $1)); }
+strip_y=110
+swatch0="$((8 + 2 + 30)) $((96 + 2 + 14))"
+swatch1="$((288 + 2 + 40)) $((96 + 2 + 14))"
+blend="$((16 + 2 + 40)) $((176 + 2 + 18))"
+
+# Start-up: black, white, and the strip between.
+wait_pixel $swatch1 "255 255 255" "swatch of end 1 at start"
+expect_pixel $swatch0 "0 0 0" "swatch of end 0 at start"
+expect_pixel "$(strip_x 0)" $strip_y "0 0 0" "strip column 0"
+expect_pixel "$(strip_x 1)" $strip_y "1 1 1" "strip column 1"
+expect_pixel "$(strip_x 100)" $strip_y "127 127 127" "strip column 100"
+expect_pixel "$(strip_x 199)" $strip_y "253 253 253" "strip column 199"
+expect_pixel "$(strip_x 200)" $strip_y "255 255 255" "strip column 200"
+
+# Type 128 into the green of end 0, key by key, after selecting its text.
+xdotool mousemove --window "$window" 160 44 click 1
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 30 128
+wait_pixel $swatch0 "0 128 0" "swatch of end 0 after typing 128 into green"
+expect_pixel "$(strip_x 0)" $strip_y "0 128 0" "strip column 0 after typing"
+expect_pixel "$(strip_x 100)" $strip_y "127 191 127" "strip column 100 after typing"
+
+# Press on column 50, then drag to 150 and out beyond the right edge.
+xdotool mousemove --window "$window" "$(strip_x 50)" $strip_y mousedown 1
+wait_pixel $blend "63 159 63" "blend swatch after a press on column 50"
+xdotool mousemove --window "$window" "$(strip_x 150)" $strip_y
+wait_pixel $blend "191 223 191" "blend swatch dragged to column 150"
+# Each move is one X motion event: the last column inside is 200, then the pointer leaves.
+for column in 199 200 201 230 260; do
+    xdotool mousemove --window "$window" "$(strip_x $column)" $strip_y
+done
+sleep 0.2
+snap
+expect_pixel $blend "255 255 255" "blend swatch dragged beyond the right edge"
+xdotool mouseup 1
+xdotool mousemove --window "$window" "$(strip_x 10)" $strip_y
+sleep 0.2
+snap
+expect_pixel $blend "255 255 255" "blend swatch after release and a move without a button"
+
+# The version box opens on a click and closes with Enter.
+xdotool mousemove --window "$window" 300 190 click 1
+box=$(timeout 10 xdotool search --sync --onlyvisible --name '^バージョン情報$') \
+    || fail "the version box did not open"
+box=$(echo "$box" | head -n 1)
+xdotool windowfocus --sync "$box"
+xdotool key Return
+for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '^バージョン情報$' >/dev/null || break
+    sleep 0.05
+done
+! xdotool search --onlyvisible --name '^バージョン情報$' >/dev/null || fail "the version box did not close"
+kill -0 "$app_pid" || fail "the program ended"
+
+echo "e2e: all checks passed"

@@ -1,0 +1,533 @@
+// SPDX-License-Identifier: MIT
+// The real window under the offscreen platform: what it shows at start, and how typing, the
+// pointer and the keyboard drive it.
+#include "entry.h"
+#include "form1.h"
+#include "strip.h"
+#include "swatch.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+using window::Form1;
+
+namespace {
+
+constexpr int Border = 2;
+
+QRgb rgb(int r, int g, int b)
+{
+    return qRgb(r, g, b);
+}
+
+QRgb grey(int level)
+{
+    return qRgb(level, level, level);
+}
+
+// What the control shows on screen, rendered by the widget itself.
+QImage shown(QWidget *control)
+{
+    return control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A pixel of a surface's drawing area, inside its border.
+QRgb areaPixel(QWidget *surface, int x, int y)
+{
+    return shown(surface).pixel(x + Border, y + Border) | 0xFF000000u;
+}
+
+QPoint stripPoint(int X, int Y)
+{
+    return QPoint(X + Border, Y + Border);
+}
+
+void moveOver(QWidget *widget, QPoint position, Qt::MouseButtons held)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(position), widget->mapToGlobal(QPointF(position)),
+            Qt::NoButton, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+// Types one character as the user would: a key for ASCII, and for anything else the commit of
+// an input method, which is how full-width characters arrive.
+void typeCharacter(QWidget *entry, QChar character)
+{
+    if (character.unicode() < 0x80) {
+        QTest::keyClicks(entry, QString(character));
+        return;
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(QString(character));
+    QApplication::sendEvent(entry, &commit);
+}
+
+// Runs action, which opens a modal box, and returns what the box showed; the box is closed.
+struct BoxSeen
+{
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    QString buttonText;
+};
+
+template <typename Action>
+BoxSeen openAndClose(Action action)
+{
+    BoxSeen seen;
+    bool found = false;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        found = true;
+        seen = { box->windowTitle(), box->text(), box->icon(),
+            static_cast<int>(box->buttons().size()),
+            box->buttons().isEmpty() ? QString() : box->buttons().front()->text() };
+        box->button(QMessageBox::Ok)->click();
+    });
+    action();
+    if (!found)
+        qWarning("no modal box was open");
+    return seen;
+}
+
+} // namespace
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void controlsSitWhereDesigned_data();
+    void controlsSitWhereDesigned();
+    void windowFrameAndFont();
+    void startUpPicture();
+    void typingFollowsEachKeystroke_data();
+    void typingFollowsEachKeystroke();
+    void fourthCharacterIsRefused();
+    void designTextsRaiseNoChange();
+    void failureMarkIsLegibleAndStays_data();
+    void failureMarkIsLegibleAndStays();
+    void markColourFollowsContrast_data();
+    void markColourFollowsContrast();
+    void pickWithAnyButton_data();
+    void pickWithAnyButton();
+    void pressOnTheBorderIsNoPick();
+    void dragOutOfTheRightEdge();
+    void moveWithoutButtonChangesNothing();
+    void tabOrderRunsToCommand1AndWraps();
+    void versionBox_data();
+    void versionBox();
+    void stripSurvivesHideAndShow();
+
+private:
+    std::unique_ptr<Form1> m_form;
+};
+
+void TestForm1::init()
+{
+    m_form = std::make_unique<Form1>();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestForm1::cleanup()
+{
+    m_form.reset();
+}
+
+void TestForm1::controlsSitWhereDesigned_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+
+    const auto row = [](const char *name, QRect geometry, const QString &text = {}) {
+        QTest::newRow(name) << QString::fromLatin1(name) << geometry << text;
+    };
+    row("Label1_0", { 8, 16, 81, 17 }, QStringLiteral("赤"));
+    row("Label1_1", { 8, 40, 81, 17 }, QStringLiteral("緑"));
+    row("Label1_2", { 8, 64, 81, 17 }, QStringLiteral("青"));
+    row("Text1_0", { 104, 8, 113, 25 }, QStringLiteral("0"));
+    row("Text1_1", { 104, 32, 113, 25 }, QStringLiteral("0"));
+    row("Text1_2", { 104, 56, 113, 25 }, QStringLiteral("0"));
+    row("Text1_3", { 256, 8, 113, 25 }, QStringLiteral("255"));
+    row("Text1_4", { 256, 32, 113, 25 }, QStringLiteral("255"));
+    row("Text1_5", { 256, 56, 113, 25 }, QStringLiteral("255"));
+    row("Picture1_0", { 8, 96, 65, 33 });
+    row("Picture1_1", { 288, 96, 81, 33 });
+    row("Picture2", { 78, 96, 205, 33 });
+    row("Label2_2", { 112, 216, 121, 17 }, QStringLiteral("青"));
+    row("Label2_1", { 112, 192, 121, 17 }, QStringLiteral("緑"));
+    row("Label2_0", { 112, 168, 121, 17 }, QStringLiteral("赤"));
+    row("Picture1_2", { 16, 176, 81, 41 });
+    row("Label2_3", { 48, 136, 129, 17 }, QStringLiteral("2色の比率"));
+    row("Command1", { 256, 176, 113, 33 }, QStringLiteral("バージョン情報"));
+    row("Label2_4", { 168, 136, 113, 17 }, QString());
+}
+
+void TestForm1::controlsSitWhereDesigned()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+
+    auto *control = m_form->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), geometry);
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    } else if (auto *entry = qobject_cast<QLineEdit *>(control)) {
+        QCOMPARE(entry->text(), text);
+        QCOMPARE(entry->maxLength(), 3);
+    } else if (auto *button = qobject_cast<QPushButton *>(control)) {
+        QCOMPARE(button->text(), text);
+    } else {
+        QCOMPARE(control->focusPolicy(), Qt::NoFocus);
+    }
+    QCOMPARE(control->font().pointSize(), 12);
+    QCOMPARE(control->font().weight(), QFont::Normal);
+}
+
+void TestForm1::windowFrameAndFont()
+{
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Tessalu v1.0"));
+    QCOMPARE(m_form->size(), QSize(388, 260));
+    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+    const auto flags = m_form->windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!m_form->windowIcon().isNull());
+    QVERIFY(m_form->windowIcon().availableSizes().contains(QSize(16, 16)));
+    QVERIFY(m_form->windowIcon().availableSizes().contains(QSize(32, 32)));
+
+    // Where the first faces are missing, the next proportional Japanese Gothic serves, never a
+    // Latin face with borrowed kanji.
+    const QFontInfo resolved(m_form->Text1[0]->font());
+    const QStringList families = QFontDatabase::families();
+    if (!families.contains(QStringLiteral("ＭＳ Ｐゴシック"))
+            && !families.contains(QStringLiteral("MS PGothic")))
+        QCOMPARE(resolved.family(), QStringLiteral("IPAPGothic"));
+    QVERIFY(!resolved.fixedPitch());
+    QCOMPARE(resolved.pointSize(), 12);
+}
+
+void TestForm1::startUpPicture()
+{
+    const Form1 &form = *m_form;
+    for (int x = 0; x <= 200; ++x) {
+        const int level = (x * 255) / 200;
+        QCOMPARE(areaPixel(form.Picture2, x, 0), grey(level));
+        QCOMPARE(areaPixel(form.Picture2, x, 28), grey(level));
+    }
+    QCOMPARE(areaPixel(form.Picture1[0], 0, 0), grey(0));
+    QCOMPARE(areaPixel(form.Picture1[0], 60, 28), grey(0));
+    QCOMPARE(areaPixel(form.Picture1[1], 0, 0), grey(255));
+    QCOMPARE(areaPixel(form.Picture1[1], 76, 28), grey(255));
+    QCOMPARE(areaPixel(form.Picture1[2], 40, 20),
+            form.palette().color(QPalette::Button).rgb());
+    QCOMPARE(form.Label2[0]->text(), QStringLiteral("赤"));
+    QCOMPARE(form.Label2[4]->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), form.Text1[0]);
+    const auto &mixer = form.colourMixer();
+    QCOMPARE(mixer.EndRed[1] + mixer.EndGreen[1] + mixer.EndBlue[1], 3 * 255);
+}
+
+void TestForm1::typingFollowsEachKeystroke_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<QRgb>>("column0AfterEachKey");
+    QTest::addColumn<QList<QRgb>>("column200AfterEachKey");
+
+    QTest::newRow("green of end 0: 1, 12, 128")
+            << 1 << QStringLiteral("128") << QList<QRgb> { rgb(0, 1, 0), rgb(0, 12, 0), rgb(0, 128, 0) }
+            << QList<QRgb> { grey(255), grey(255), grey(255) };
+    QTest::newRow("red of end 1: 3, 30, 300 -> 255")
+            << 3 << QStringLiteral("300") << QList<QRgb> { grey(0), grey(0), grey(0) }
+            << QList<QRgb> { rgb(3, 255, 255), rgb(30, 255, 255), rgb(255, 255, 255) };
+    QTest::newRow("full width: １２８")
+            << 2 << QStringLiteral("１２８") << QList<QRgb> { rgb(0, 0, 1), rgb(0, 0, 12), rgb(0, 0, 128) }
+            << QList<QRgb> { grey(255), grey(255), grey(255) };
+}
+
+void TestForm1::typingFollowsEachKeystroke()
+{
+    QFETCH(int, index);
+    QFETCH(QString, typed);
+    QFETCH(QList<QRgb>, column0AfterEachKey);
+    QFETCH(QList<QRgb>, column200AfterEachKey);
+
+    QLineEdit *entry = m_form->Text1[index];
+    entry->setFocus();
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_Backspace);
+    const int end = index / 3;
+    QVERIFY(m_form->Picture1[end]->hasText()); // an empty entry is no number
+
+    for (int i = 0; i < typed.size(); ++i) {
+        typeCharacter(entry, typed[i]);
+        QCOMPARE(entry->text(), typed.left(i + 1));
+        QCOMPARE(areaPixel(m_form->Picture2, 0, 10), column0AfterEachKey[i]);
+        QCOMPARE(areaPixel(m_form->Picture2, 200, 10), column200AfterEachKey[i]);
+        const QRgb swatch = end == 0 ? column0AfterEachKey[i] : column200AfterEachKey[i];
+        QCOMPARE(areaPixel(m_form->Picture1[end], 30, 14), swatch);
+        QVERIFY(!m_form->Picture1[end]->hasText());
+    }
+}
+
+void TestForm1::fourthCharacterIsRefused()
+{
+    for (QLineEdit *entry : m_form->Text1) {
+        entry->setFocus();
+        entry->selectAll();
+        QTest::keyClicks(entry, QStringLiteral("1234"));
+        QCOMPARE(entry->text(), QStringLiteral("123"));
+    }
+    QCOMPARE(areaPixel(m_form->Picture1[0], 5, 5), grey(123));
+}
+
+void TestForm1::designTextsRaiseNoChange()
+{
+    // Start-up entered each end once, and nothing else: no readout moved, no mark drawn.
+    for (auto *swatch : m_form->Picture1)
+        QVERIFY(!swatch->hasText());
+    QCOMPARE(m_form->Label2[1]->text(), QStringLiteral("緑"));
+    QCOMPARE(m_form->Picture1[2]->colour(), m_form->palette().color(QPalette::Button));
+}
+
+void TestForm1::failureMarkIsLegibleAndStays_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("lightMark");
+    QTest::newRow("emptied Text1(0) -> light mark on black") << 0 << true;
+    QTest::newRow("emptied Text1(4) -> dark mark on white") << 4 << false;
+}
+
+void TestForm1::failureMarkIsLegibleAndStays()
+{
+    QFETCH(int, index);
+    QFETCH(bool, lightMark);
+
+    const int end = index / 3;
+    window::Swatch *swatch = m_form->Picture1[end];
+    QRgb background = swatch->colour().rgb();
+    const QImage strip = shown(m_form->Picture2);
+
+    QLineEdit *entry = m_form->Text1[index];
+    entry->setFocus();
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_Delete);
+
+    // The mark sits at the top-left of the drawing area: count the pixels it changed there and
+    // how many of them stand out, in the right direction, from the background.
+    const auto markPixels = [&] {
+        const QImage image = shown(swatch);
+        int changed = 0, legible = 0;
+        for (int y = Border; y < image.height() - Border; ++y)
+            for (int x = Border; x < image.width() - Border; ++x) {
+                const QRgb pixel = image.pixel(x, y) | 0xFF000000u;
+                if (pixel == background)
+                    continue;
+                ++changed;
+                if (lightMark ? qGray(pixel) > 160 : qGray(pixel) < 96)
+                    ++legible;
+            }
+        return std::pair { changed, legible };
+    };
+    const auto [changed, legible] = markPixels();
+    QVERIFY2(changed > 20, qPrintable(QString::number(changed)));
+    QVERIFY(legible > changed / 3);
+    QCOMPARE(areaPixel(swatch, 2, 27), background); // below the text: untouched
+    QCOMPARE(shown(m_form->Picture2), strip);      // nothing else changed
+
+    // A repaint keeps it; the next good entry of the end removes it.
+    m_form->hide();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    swatch->repaint();
+    QCOMPARE(markPixels().first, changed);
+
+    QTest::keyClicks(entry, QStringLiteral("9"));
+    background = swatch->colour().rgb();
+    QVERIFY(background != grey(0) && background != grey(255));
+    QCOMPARE(markPixels().first, 0);
+}
+
+void TestForm1::markColourFollowsContrast_data()
+{
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("expected");
+    QTest::newRow("black text on white -> black") << QColor(Qt::black) << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("black text on black -> white") << QColor(Qt::black) << QColor(Qt::black) << QColor(Qt::white);
+    QTest::newRow("black text on navy -> white") << QColor(Qt::black) << QColor(0, 0, 128) << QColor(Qt::white);
+    QTest::newRow("black text on yellow -> black") << QColor(Qt::black) << QColor(Qt::yellow) << QColor(Qt::black);
+    QTest::newRow("white text on white -> black") << QColor(Qt::white) << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("grey text on mid grey -> black") << QColor(100, 100, 100) << QColor(128, 128, 128) << QColor(Qt::black);
+}
+
+void TestForm1::markColourFollowsContrast()
+{
+    QFETCH(QColor, text);
+    QFETCH(QColor, background);
+    QFETCH(QColor, expected);
+    QCOMPARE(window::markColour(text, background), expected);
+}
+
+void TestForm1::pickWithAnyButton_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<int>("X");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("shares");
+
+    const struct
+    {
+        int X, level;
+        const char *shares;
+    } picks[] = { { 0, 0, " 100 ： 0" }, { 1, 1, " 99.5 ： .5" }, { 100, 127, " 50 ： 50" },
+        { 199, 253, " .5 ： 99.5" }, { 200, 255, " 0 ： 100" } };
+    const std::pair<Qt::MouseButton, const char *> buttons[] = {
+        { Qt::LeftButton, "left" }, { Qt::RightButton, "right" }, { Qt::MiddleButton, "middle" }
+    };
+    for (const auto &[button, buttonName] : buttons)
+        for (const auto &pick : picks)
+            QTest::addRow("%s at %d -> %d", buttonName, pick.X, pick.level)
+                    << button << pick.X << pick.level << QString::fromUtf8(pick.shares);
+}
+
+void TestForm1::pickWithAnyButton()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(int, X);
+    QFETCH(int, level);
+    QFETCH(QString, shares);
+
+    QTest::mousePress(m_form->Picture2, button, {}, stripPoint(X, 14));
+    const QString number = QLatin1Char(' ') + QString::number(level);
+    QCOMPARE(m_form->Label2[0]->text(), QStringLiteral("赤 －") + number);
+    QCOMPARE(m_form->Label2[1]->text(), QStringLiteral("緑 －") + number);
+    QCOMPARE(m_form->Label2[2]->text(), QStringLiteral("青 －") + number);
+    QCOMPARE(m_form->Label2[4]->text(), shares);
+    QCOMPARE(areaPixel(m_form->Picture1[2], 40, 18), grey(level));
+    QCOMPARE(areaPixel(m_form->Picture1[2], 40, 18), areaPixel(m_form->Picture2, X, 14));
+    QTest::mouseRelease(m_form->Picture2, button, {}, stripPoint(X, 14));
+    QCOMPARE(m_form->Label2[4]->text(), shares); // release changes nothing
+}
+
+void TestForm1::pressOnTheBorderIsNoPick()
+{
+    for (QPoint border : { QPoint(0, 10), QPoint(1, 10), QPoint(203, 10), QPoint(100, 31),
+                 QPoint(100, 0) }) {
+        QTest::mousePress(m_form->Picture2, Qt::LeftButton, {}, border);
+        QTest::mouseRelease(m_form->Picture2, Qt::LeftButton, {}, border);
+    }
+    QCOMPARE(m_form->Label2[0]->text(), QStringLiteral("赤"));
+    QCOMPARE(m_form->Label2[4]->text(), QString());
+}
+
+void TestForm1::dragOutOfTheRightEdge()
+{
+    QTest::mousePress(m_form->Picture2, Qt::LeftButton, {}, stripPoint(150, 10));
+    QCOMPARE(m_form->Label2[4]->text(), QStringLiteral(" 25 ： 75"));
+    for (int X : { 170, 199, 200, 201, 230, 400 })
+        moveOver(m_form->Picture2, stripPoint(X, 10), Qt::LeftButton);
+    QCOMPARE(m_form->Label2[0]->text(), QStringLiteral("赤 － 255"));
+    QCOMPARE(m_form->Label2[4]->text(), QStringLiteral(" 0 ： 100"));
+    QCOMPARE(areaPixel(m_form->Picture1[2], 1, 1), grey(255));
+
+    // Back inside with the button still held, then released: picks follow, release is silent.
+    moveOver(m_form->Picture2, stripPoint(100, 40), Qt::LeftButton); // below: ignored
+    QCOMPARE(m_form->Label2[4]->text(), QStringLiteral(" 0 ： 100"));
+    moveOver(m_form->Picture2, stripPoint(100, 29), Qt::LeftButton); // the row below the last
+    QCOMPARE(m_form->Label2[4]->text(), QStringLiteral(" 50 ： 50"));
+    QTest::mouseRelease(m_form->Picture2, Qt::LeftButton, {}, stripPoint(100, 29));
+    moveOver(m_form->Picture2, stripPoint(10, 10), Qt::NoButton);
+    QCOMPARE(m_form->Label2[4]->text(), QStringLiteral(" 50 ： 50"));
+}
+
+void TestForm1::moveWithoutButtonChangesNothing()
+{
+    for (int X : { 0, 50, 100, 200 })
+        moveOver(m_form->Picture2, stripPoint(X, 10), Qt::NoButton);
+    QCOMPARE(m_form->Label2[0]->text(), QStringLiteral("赤"));
+    QCOMPARE(m_form->Label2[4]->text(), QString());
+    QCOMPARE(m_form->Picture1[2]->colour(), m_form->palette().color(QPalette::Button));
+}
+
+void TestForm1::tabOrderRunsToCommand1AndWraps()
+{
+    QApplication::setActiveWindow(m_form.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form->Text1[0]->setFocus();
+    QList<QWidget *> visited;
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget());
+    }
+    const QList<QWidget *> expected { m_form->Text1[1], m_form->Text1[2], m_form->Text1[3],
+        m_form->Text1[4], m_form->Text1[5], m_form->Command1, m_form->Text1[0] };
+    QCOMPARE(visited, expected);
+}
+
+void TestForm1::versionBox_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("click") << 0;
+    QTest::newRow("Space on the focused button") << 1;
+    QTest::newRow("Enter on the focused button") << 2;
+}
+
+void TestForm1::versionBox()
+{
+    QFETCH(int, how);
+    QPushButton *button = m_form->Command1;
+    const BoxSeen seen = openAndClose([&] {
+        if (how == 0) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+        button->setFocus();
+        QTest::keyClick(button, how == 1 ? Qt::Key_Space : Qt::Key_Return);
+    });
+    QCOMPARE(seen.title, QStringLiteral("バージョン情報"));
+    QCOMPARE(seen.text, QStringLiteral("Tessalu v1.0\n        by ＱＵＶＡ"));
+    QCOMPARE(seen.icon, QMessageBox::Information);
+    QCOMPARE(seen.buttons, 1);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestForm1::stripSurvivesHideAndShow()
+{
+    m_form->Text1[5]->setFocus();
+    m_form->Text1[5]->selectAll();
+    QTest::keyClicks(m_form->Text1[5], QStringLiteral("0"));
+    const QImage before = shown(m_form->Picture2);
+    QCOMPARE(areaPixel(m_form->Picture2, 200, 0), rgb(255, 255, 0));
+
+    m_form->showMinimized();
+    m_form->hide();
+    m_form->showNormal();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QCOMPARE(shown(m_form->Picture2), before);
+    QCOMPARE(m_form->Picture2->image().pixel(100, 5) | 0xFF000000u, rgb(127, 127, 0));
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
