@@ -7,6 +7,7 @@
 #include "swatch.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QFontDatabase>
 #include <QLabel>
@@ -116,6 +117,7 @@ private slots:
     void typingFollowsEachKeystroke_data();
     void typingFollowsEachKeystroke();
     void fourthCharacterIsRefused();
+    void everyEditByTheUserEntersTheEnd();
     void designTextsRaiseNoChange();
     void failureMarkIsLegibleAndStays_data();
     void failureMarkIsLegibleAndStays();
@@ -300,6 +302,37 @@ void TestForm1::fourthCharacterIsRefused()
         QCOMPARE(entry->text(), QStringLiteral("123"));
     }
     QCOMPARE(areaPixel(m_form->Picture1[0], 5, 5), grey(123));
+}
+
+void TestForm1::everyEditByTheUserEntersTheEnd()
+{
+    QLineEdit *entry = m_form->Text1[4];
+    window::Swatch *swatch = m_form->Picture1[1];
+    entry->setFocus();
+
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_X, Qt::ControlModifier); // cut
+    QCOMPARE(entry->text(), QString());
+    QVERIFY(swatch->hasText());
+
+    QTest::keyClick(entry, Qt::Key_Z, Qt::ControlModifier); // undo
+    QCOMPARE(entry->text(), QStringLiteral("255"));
+    QVERIFY(!swatch->hasText());
+
+    QApplication::clipboard()->setText(QStringLiteral("64"));
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier); // paste
+    QCOMPARE(swatch->colour(), QColor(255, 64, 255));
+
+    // An input method's composition shows in the entry but is no text yet; its commit is.
+    QInputMethodEvent composing(QStringLiteral("１"), {});
+    QApplication::sendEvent(entry, &composing);
+    QCOMPARE(swatch->colour(), QColor(255, 64, 255));
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("８"));
+    QApplication::sendEvent(entry, &commit);
+    QCOMPARE(entry->text(), QStringLiteral("64８"));
+    QCOMPARE(swatch->colour(), QColor(255, 255, 255));
 }
 
 void TestForm1::designTextsRaiseNoChange()
