@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test screenshot clean
+.PHONY: all deps configure build run test memcheck fuzz screenshot clean
 
 all: build
 
@@ -22,6 +22,29 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The end-to-end run under valgrind memcheck: no error and no leak outside the toolkit's noise.
+memcheck: build
+	@TESSALU_E2E_PATIENCE=20 TESSALU_E2E_WRAPPER="valgrind --tool=memcheck --leak-check=full \
+		--errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99 --num-callers=40 \
+		--suppressions=tests/e2e/memcheck.supp --log-file=$(BUILD)/memcheck.log" \
+		sh tests/e2e/e2e_test.sh $(BUILD)/tessalu \
+		|| { cat $(BUILD)/memcheck.log; exit 1; }
+	@grep -E 'ERROR SUMMARY|definitely|indirectly|possibly' $(BUILD)/memcheck.log
+
+# The number parser under libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer.
+FUZZ_SECONDS ?= 60
+FUZZ_BUILD ?= build-fuzz
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DTESSALU_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
+		>/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@mkdir -p $(FUZZ_BUILD)/corpus
+	$(FUZZ_BUILD)/tests/fuzz/level_from_text_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=64 \
+		-print_final_stats=1 -dict=tests/fuzz/level_from_text.dict \
+		$(FUZZ_BUILD)/corpus tests/fuzz/corpus
 
 # Writes docs/screenshot.png of the running window under Xvfb.
 screenshot: build

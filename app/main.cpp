@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Tessalu: starts the application, shows the window and runs the event loop.
 #include "form1.h"
+#include "quit_on_signal.h"
 #include "window_font.h"
 
 #include <QApplication>
@@ -49,6 +50,7 @@ int main(int argc, char *argv[])
                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&toolkitTexts);
 
+    QuitOnSignal quitOnSignal;
     window::Form1 form;
     form.show();
     return app.exec();

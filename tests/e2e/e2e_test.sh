@@ -3,6 +3,8 @@
 # entry, pressing and dragging on the strip, opening and closing the version box. Every colour
 # is read back from the X server and must be exact.
 # Usage: e2e_test.sh path/to/tessalu
+# TESSALU_E2E_WRAPPER runs the program under a tool (valgrind, say); TESSALU_E2E_PATIENCE
+# multiplies every wait for a program that the tool slows down.
 set -eu
 
 tessalu=$(realpath "$1")
@@ -36,10 +38,15 @@ fail() {
 }
 
 export LC_ALL=C.UTF-8
-"$tessalu" &
+patience=${TESSALU_E2E_PATIENCE:-1}
+polls=$((100 * patience))
+# How long to let a move settle before checking that it changed nothing.
+settle=$(awk "BEGIN { print 0.2 * $patience }")
+# shellcheck disable=SC2086 # the wrapper is a command with its arguments
+${TESSALU_E2E_WRAPPER:-} "$tessalu" &
 app_pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessalu v1\.0$') \
+window=$(timeout $((20 * patience)) xdotool search --sync --onlyvisible --name '^Tessalu v1\.0$') \
     || fail "the window did not appear"
 window=$(echo "$window" | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -60,7 +67,7 @@ expect_pixel() { # x y "r g b" what
 }
 # Waits until a point shows a colour (the window paints after it maps).
 wait_pixel() {
-    for _ in $(seq 100); do
+    for _ in $(seq $polls); do
         snap
         [ "$(pixel "$1" "$2")" = "$3" ] && return 0
         sleep 0.05
@@ -101,27 +108,34 @@ wait_pixel $blend "191 223 191" "blend swatch dragged to column 150"
 for column in 199 200 201 230 260; do
     xdotool mousemove --window "$window" "$(strip_x $column)" $strip_y
 done
-sleep 0.2
+sleep $settle
 snap
 expect_pixel $blend "255 255 255" "blend swatch dragged beyond the right edge"
 xdotool mouseup 1
 xdotool mousemove --window "$window" "$(strip_x 10)" $strip_y
-sleep 0.2
+sleep $settle
 snap
 expect_pixel $blend "255 255 255" "blend swatch after release and a move without a button"
 
 # The version box opens on a click and closes with Enter.
 xdotool mousemove --window "$window" 300 190 click 1
-box=$(timeout 10 xdotool search --sync --onlyvisible --name '^バージョン情報$') \
+box=$(timeout $((10 * patience)) xdotool search --sync --onlyvisible --name '^バージョン情報$') \
     || fail "the version box did not open"
 box=$(echo "$box" | head -n 1)
 xdotool windowfocus --sync "$box"
 xdotool key Return
-for _ in $(seq 100); do
+for _ in $(seq $polls); do
     xdotool search --onlyvisible --name '^バージョン情報$' >/dev/null || break
     sleep 0.05
 done
 ! xdotool search --onlyvisible --name '^バージョン情報$' >/dev/null || fail "the version box did not close"
 kill -0 "$app_pid" || fail "the program ended"
+
+# Asked to stop, as a session does at logout, it closes and exits cleanly.
+kill -TERM "$app_pid"
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" = 0 ] || fail "the program exited with status $status"
 
 echo "e2e: all checks passed"
