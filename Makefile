@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test memcheck fuzz screenshot clean
+.PHONY: all deps configure build run test test-asan memcheck fuzz storm screenshot clean
 
 all: build
 
@@ -22,6 +22,19 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Everything built with AddressSanitizer and UndefinedBehaviorSanitizer, no recovery, and the
+# whole suite run on it.
+ASAN_BUILD ?= build-asan
+SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+test-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS) \
+		-DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS)
 
 # The end-to-end run under valgrind memcheck: no error and no leak outside the toolkit's noise.
 memcheck: build
@@ -45,6 +58,13 @@ fuzz: deps
 	$(FUZZ_BUILD)/tests/fuzz/level_from_text_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=64 \
 		-print_final_stats=1 -dict=tests/fuzz/level_from_text.dict \
 		$(FUZZ_BUILD)/corpus tests/fuzz/corpus
+
+# A longer event storm on the window than the suite runs, with a new seed each time.
+STORM_EVENTS ?= 2000000
+STORM_SEED ?= $(shell date +%s)
+storm: build
+	@QT_QPA_PLATFORM=offscreen TESSALU_STORM_SEED=$(STORM_SEED) TESSALU_STORM_EVENTS=$(STORM_EVENTS) \
+		$(BUILD)/tests/window/tst_storm
 
 # Writes docs/screenshot.png of the running window under Xvfb.
 screenshot: build

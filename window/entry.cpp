@@ -4,8 +4,33 @@
 #include "sunken_border.h"
 
 #include <QPainter>
+#include <QValidator>
+#include <algorithm>
 
 namespace window {
+
+namespace {
+
+constexpr int MaxCharacters = 3;
+
+// The line edit can leave its cursor one past the end after redoing a paste; the next character
+// then lands beyond the end, padded with a space, and past the limit. A validator sees every
+// change, redo included: it keeps the cursor inside the text and the text within the limit.
+class LengthLimit final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &text, int &cursor) const override
+    {
+        if (text.size() > MaxCharacters)
+            text.truncate(MaxCharacters);
+        cursor = std::clamp(cursor, 0, static_cast<int>(text.size()));
+        return Acceptable;
+    }
+};
+
+} // namespace
 
 Entry::Entry(const QString &designText, QWidget *parent)
     : QLineEdit(designText, parent)
@@ -13,7 +38,8 @@ Entry::Entry(const QString &designText, QWidget *parent)
     // The style's own frame is replaced by the sunken border, drawn over the field's edge.
     setFrame(false);
     setTextMargins(BorderWidth, BorderWidth, BorderWidth, BorderWidth);
-    setMaxLength(3);
+    setMaxLength(MaxCharacters);
+    setValidator(new LengthLimit(this));
 }
 
 void Entry::paintEvent(QPaintEvent *event)

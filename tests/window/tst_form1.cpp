@@ -118,6 +118,7 @@ private slots:
     void typingFollowsEachKeystroke();
     void fourthCharacterIsRefused();
     void everyEditByTheUserEntersTheEnd();
+    void redoOfAPasteKeepsTheLimit();
     void designTextsRaiseNoChange();
     void failureMarkIsLegibleAndStays_data();
     void failureMarkIsLegibleAndStays();
@@ -333,6 +334,27 @@ void TestForm1::everyEditByTheUserEntersTheEnd()
     QApplication::sendEvent(entry, &commit);
     QCOMPARE(entry->text(), QStringLiteral("64８"));
     QCOMPARE(swatch->colour(), QColor(255, 255, 255));
+}
+
+// Found by the event storm: the toolkit's redo of a paste left the cursor past the end, and the
+// next character made the text '02 2'.
+void TestForm1::redoOfAPasteKeepsTheLimit()
+{
+    QLineEdit *entry = m_form->Text1[0];
+    entry->setFocus();
+    entry->end(false);
+    QApplication::clipboard()->setText(QStringLiteral("2"));
+    QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(entry, QStringLiteral("2"));
+    QCOMPARE(entry->text(), QStringLiteral("022"));
+    QTest::keyClick(entry, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(entry, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(entry, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(entry->text(), QStringLiteral("02"));
+    QVERIFY(entry->cursorPosition() <= 2);
+    QTest::keyClicks(entry, QStringLiteral("2"));
+    QCOMPARE(entry->text(), QStringLiteral("022"));
+    QCOMPARE(m_form->Picture1[0]->colour(), QColor(22, 0, 0));
 }
 
 void TestForm1::designTextsRaiseNoChange()

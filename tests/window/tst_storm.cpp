@@ -1,0 +1,282 @@
+// SPDX-License-Identifier: MIT
+// An event storm on the real window: a seeded random run of keystrokes, pastes, undos, presses,
+// drags and Tabs, with the window's agreement with itself checked after every event.
+// TESSALU_STORM_SEED and TESSALU_STORM_EVENTS set the run; a failure prints the seed and the
+// shortest failing prefix, which replays with the same two settings.
+#include "entry.h"
+#include "form1.h"
+#include "strip.h"
+#include "swatch.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+#include <random>
+
+using window::Form1;
+
+namespace {
+
+constexpr int Border = 2;
+
+struct StormEvent
+{
+    enum class Kind { Key, Commit, Paste, Press, Release, Move, Tab };
+    Kind kind = Kind::Key;
+    int entry = 0;
+    char character = 0; // a typed character, else key
+    int key = 0;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    Qt::MouseButton button = Qt::NoButton;
+    Qt::MouseButtons held;
+    QPoint position;
+
+    QString describe() const
+    {
+        switch (kind) {
+        case Kind::Key:
+            return QStringLiteral("key %1 (mods %2) into Text1(%3)")
+                    .arg(character ? QStringLiteral("'%1'").arg(QLatin1Char(character))
+                                   : QKeySequence(key).toString())
+                    .arg(modifiers.toInt(), 0, 16)
+                    .arg(entry);
+        case Kind::Commit:
+            return QStringLiteral("input method commits '%1' into Text1(%2)").arg(text).arg(entry);
+        case Kind::Paste:
+            return QStringLiteral("paste '%1' into Text1(%2)").arg(text).arg(entry);
+        case Kind::Press:
+            return QStringLiteral("press button %1 at strip (%2, %3)")
+                    .arg(int(button)).arg(position.x()).arg(position.y());
+        case Kind::Release:
+            return QStringLiteral("release button %1 at strip (%2, %3)")
+                    .arg(int(button)).arg(position.x()).arg(position.y());
+        case Kind::Move:
+            return QStringLiteral("move holding %1 to strip (%2, %3)")
+                    .arg(held.toInt()).arg(position.x()).arg(position.y());
+        case Kind::Tab:
+            return QStringLiteral("Tab");
+        }
+        return {};
+    }
+};
+
+class Generator
+{
+public:
+    explicit Generator(quint64 seed)
+        : m_random(seed)
+    {
+    }
+
+    StormEvent next()
+    {
+        StormEvent event;
+        event.entry = pick(6);
+        const int roll = pick(100);
+        if (roll < 40) {
+            static const char ascii[] = "0123456789+-., \ta";
+            event.kind = StormEvent::Kind::Key;
+            event.character = ascii[pick(sizeof ascii - 1)];
+        } else if (roll < 50) {
+            static const QString wide = QStringLiteral("０１２３４５６７８９＋－．，　−ａ");
+            event.kind = StormEvent::Kind::Commit;
+            event.text = wide.mid(pick(int(wide.size())), 1);
+        } else if (roll < 62) {
+            static const std::pair<int, Qt::KeyboardModifiers> edits[] = {
+                { Qt::Key_Backspace, {} }, { Qt::Key_Delete, {} }, { Qt::Key_Left, {} },
+                { Qt::Key_Right, {} }, { Qt::Key_Home, {} }, { Qt::Key_End, {} },
+                { Qt::Key_A, Qt::ControlModifier }, { Qt::Key_Z, Qt::ControlModifier },
+                { Qt::Key_Y, Qt::ControlModifier }, { Qt::Key_X, Qt::ControlModifier },
+                { Qt::Key_Left, Qt::ShiftModifier }, { Qt::Key_End, Qt::ShiftModifier },
+            };
+            const auto &[key, modifiers] = edits[pick(std::size(edits))];
+            event.kind = StormEvent::Kind::Key;
+            event.key = key;
+            event.modifiers = modifiers;
+        } else if (roll < 66) {
+            static const QString any = QStringLiteral("0123456789１２５-－.．, 　a");
+            event.kind = StormEvent::Kind::Paste;
+            for (int n = pick(5); n > 0; --n)
+                event.text += any[pick(int(any.size()))];
+        } else if (roll < 74) {
+            event.kind = StormEvent::Kind::Press;
+            event.button = button();
+            event.position = QPoint(range(-6, 210), range(-6, 38));
+        } else if (roll < 79) {
+            event.kind = StormEvent::Kind::Release;
+            event.button = button();
+            event.position = QPoint(range(-6, 210), range(-6, 38));
+        } else if (roll < 98) {
+            static const Qt::MouseButtons helds[] = { Qt::NoButton, Qt::LeftButton, Qt::LeftButton,
+                Qt::RightButton, Qt::MiddleButton, Qt::LeftButton | Qt::RightButton };
+            event.kind = StormEvent::Kind::Move;
+            event.held = helds[pick(std::size(helds))];
+            event.position = pick(4) == 0 ? QPoint(range(-300, 600), range(-300, 300))
+                                          : QPoint(range(-4, 208), range(-4, 36));
+        } else {
+            event.kind = StormEvent::Kind::Tab;
+        }
+        return event;
+    }
+
+private:
+    int pick(std::size_t n) { return int(m_random() % n); }
+    int range(int low, int high) { return low + pick(std::size_t(high - low + 1)); }
+    Qt::MouseButton button()
+    {
+        static const Qt::MouseButton buttons[] = { Qt::LeftButton, Qt::RightButton,
+            Qt::MiddleButton, Qt::BackButton };
+        return buttons[pick(std::size(buttons))];
+    }
+
+    std::mt19937_64 m_random;
+};
+
+QString half(int n)
+{
+    return (n == 1 ? QStringLiteral(" ") : QStringLiteral(" %1").arg(n / 2))
+            + (n % 2 ? QStringLiteral(".5") : QString());
+}
+
+// Sends the event; returns the strip pixel (X, Y) when it is a pick the window must accept.
+std::optional<QPoint> apply(Form1 &form, const StormEvent &event)
+{
+    QLineEdit *entry = form.Text1[event.entry];
+    window::Strip *strip = form.Picture2;
+    const QPoint pixel = event.position - QPoint(Border, Border);
+    switch (event.kind) {
+    case StormEvent::Kind::Key:
+        entry->setFocus();
+        if (event.character)
+            QTest::keyClick(entry, event.character);
+        else
+            QTest::keyClick(entry, Qt::Key(event.key), event.modifiers);
+        return std::nullopt;
+    case StormEvent::Kind::Commit: {
+        entry->setFocus();
+        QInputMethodEvent commit;
+        commit.setCommitString(event.text);
+        QApplication::sendEvent(entry, &commit);
+        return std::nullopt;
+    }
+    case StormEvent::Kind::Paste:
+        entry->setFocus();
+        QApplication::clipboard()->setText(event.text);
+        QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+        return std::nullopt;
+    case StormEvent::Kind::Press:
+        QTest::mousePress(strip, event.button, {}, event.position);
+        if (pixel.x() >= 0 && pixel.x() <= 200 && pixel.y() >= 0 && pixel.y() <= 28)
+            return pixel;
+        return std::nullopt;
+    case StormEvent::Kind::Release:
+        QTest::mouseRelease(strip, event.button, {}, event.position);
+        return std::nullopt;
+    case StormEvent::Kind::Move: {
+        QMouseEvent move(QEvent::MouseMove, QPointF(event.position),
+                strip->mapToGlobal(QPointF(event.position)), Qt::NoButton, event.held, {});
+        QApplication::sendEvent(strip, &move);
+        if (event.held && pixel.x() >= 0 && pixel.x() <= 200 && pixel.y() >= 0 && pixel.y() <= 29)
+            return pixel;
+        return std::nullopt;
+    }
+    case StormEvent::Kind::Tab:
+        if (QWidget *focus = QApplication::focusWidget())
+            QTest::keyClick(focus, Qt::Key_Tab);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Empty when the window agrees with itself, else what disagrees.
+QString disagreement(const Form1 &form, std::optional<QPoint> pick)
+{
+    const auto &mixer = form.colourMixer();
+    const QImage &strip = form.Picture2->image();
+    for (int end = 0; end < 2; ++end) {
+        const auto e = std::size_t(end);
+        for (int level : { mixer.EndRed[e], mixer.EndGreen[e], mixer.EndBlue[e] })
+            if (level < 0 || level > 255)
+                return QStringLiteral("a level of end %1 is %2").arg(end).arg(level);
+        const QColor levels(mixer.EndRed[e], mixer.EndGreen[e], mixer.EndBlue[e]);
+        if (form.Picture1[end]->colour() != levels)
+            return QStringLiteral("swatch %1 is not its levels").arg(end);
+        for (int y : { 0, 28 })
+            if (strip.pixelColor(end * 200, y) != levels)
+                return QStringLiteral("strip column %1 is not end %2").arg(end * 200).arg(end);
+    }
+    for (const QLineEdit *entry : form.Text1)
+        if (entry->text().size() > 3)
+            return QStringLiteral("an entry holds '%1'").arg(entry->text());
+    if (!pick)
+        return {};
+
+    const QColor column = strip.pixelColor(pick->x(), std::min(pick->y(), 28));
+    if (form.Picture1[2]->colour() != column)
+        return QStringLiteral("blend swatch differs from strip column %1").arg(pick->x());
+    const QString levels[] = { QStringLiteral("赤 － %1").arg(column.red()),
+        QStringLiteral("緑 － %1").arg(column.green()), QStringLiteral("青 － %1").arg(column.blue()) };
+    for (int j = 0; j < 3; ++j)
+        if (form.Label2[j]->text() != levels[j])
+            return QStringLiteral("Label2(%1) reads '%2', not '%3'")
+                    .arg(j).arg(form.Label2[j]->text(), levels[j]);
+    const QString shares = half(200 - pick->x()) + QStringLiteral(" ：") + half(pick->x());
+    if (form.Label2[4]->text() != shares)
+        return QStringLiteral("shares read '%1', not '%2'").arg(form.Label2[4]->text(), shares);
+    return {};
+}
+
+quint64 setting(const char *name, quint64 fallback)
+{
+    bool ok = false;
+    const quint64 value = qEnvironmentVariable(name).toULongLong(&ok);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+class TestStorm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowAgreesWithItselfThroughout();
+};
+
+void TestStorm::windowAgreesWithItselfThroughout()
+{
+    const quint64 seed = setting("TESSALU_STORM_SEED", 20261213);
+    const quint64 count = setting("TESSALU_STORM_EVENTS", 100000);
+
+    Form1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(disagreement(form, std::nullopt).isEmpty());
+
+    Generator generator(seed);
+    QList<StormEvent> events;
+    int picks = 0;
+    for (quint64 n = 0; n < count; ++n) {
+        events.append(generator.next());
+        const auto pick = apply(form, events.back());
+        picks += pick.has_value();
+        const QString fault = disagreement(form, pick);
+        if (fault.isEmpty())
+            continue;
+        // Checked after every event, so the prefix up to here is the shortest that fails.
+        QString report = QStringLiteral("seed %1: after event %2 of %3, %4\nshortest failing prefix: "
+                                        "TESSALU_STORM_SEED=%1 TESSALU_STORM_EVENTS=%2; its last events:")
+                                 .arg(seed).arg(n + 1).arg(count).arg(fault);
+        for (qsizetype i = std::max<qsizetype>(0, events.size() - 12); i < events.size(); ++i)
+            report += QStringLiteral("\n  %1. %2").arg(i + 1).arg(events[i].describe());
+        QFAIL(qPrintable(report));
+    }
+    qInfo("storm: seed %llu, %llu events, %d accepted picks, no disagreement", seed, count, picks);
+}
+
+QTEST_MAIN(TestStorm)
+#include "tst_storm.moc"
