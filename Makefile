@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-asan memcheck fuzz storm screenshot clean
+.PHONY: all deps configure build run test package test-asan memcheck fuzz storm screenshot clean
 
 all: build
 
@@ -22,6 +22,10 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# A Debian package of the program, its desktop entry, icons and metadata, in build/package/.
+package: build
+	@sh tests/package/package_test.sh build $(BUILD) $$(sed -n 's/^TESSALU_APP_ID:STRING=//p' $(BUILD)/CMakeCache.txt)
 
 # Everything built with AddressSanitizer and UndefinedBehaviorSanitizer, no recovery, and the
 # whole suite run on it.

@@ -41,7 +41,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessalu"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
-    QApplication::setDesktopFileName(QStringLiteral("tessalu"));
+    QApplication::setDesktopFileName(QStringLiteral(TESSALU_APP_ID));
     QApplication::setFont(window::windowFont());
 
     // The toolkit's own texts (an entry's context menu, the OK button) in the user's language.

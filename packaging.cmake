@@ -1,0 +1,19 @@
+# SPDX-License-Identifier: MIT
+# make package: a Debian package of the installed files.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tessalu)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Tessalu developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "work out blends of two colours (Japanese interface)")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Tessalu shows two colours, given by their red, green and blue levels, and a strip of 201 steps between them; pressing or dragging on the strip reads off the blend there and the share of each colour.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tessalu developers <tessalu@users.noreply.github.com>")
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TESSALU_HOMEPAGE})
+# The Qt runtime (and the C++ runtime) as dpkg-shlibdeps finds them, and the Japanese font.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fcitx5-frontend-qt6 | ibus")
+include(CPack)

@@ -1,0 +1,80 @@
+#!/bin/sh
+# Checks of the desktop metadata and the Debian package.
+# Usage: package_test.sh validate|build|contents|install BUILD_DIR APP_ID
+set -eu
+step=$1
+build=$(realpath "$2")
+app_id=$3
+top=$(realpath "$(dirname "$0")/../..")
+out="$build/package"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+deb() {
+    set -- "$out"/tessalu_*.deb
+    [ -f "$1" ] || fail "no package in $out"
+    echo "$1"
+}
+
+case $step in
+validate)
+    desktop-file-validate "$build/data/$app_id.desktop"
+    appstreamcli validate --no-net "$build/data/$app_id.metainfo.xml"
+    ;;
+
+build)
+    rm -rf "$out"
+    cpack --config "$build/CPackConfig.cmake" -B "$out" >"$build/cpack.log" 2>&1 \
+        || { cat "$build/cpack.log"; fail "cpack failed"; }
+    echo "built $(deb)"
+    ;;
+
+contents)
+    package=$(deb)
+    files=$(dpkg-deb -c "$package" | awk '{ print $6 }')
+    for wanted in \
+        ./usr/bin/tessalu \
+        "./usr/share/applications/$app_id.desktop" \
+        "./usr/share/metainfo/$app_id.metainfo.xml" \
+        "./usr/share/icons/hicolor/16x16/apps/$app_id.png" \
+        "./usr/share/icons/hicolor/32x32/apps/$app_id.png" \
+        "./usr/share/icons/hicolor/48x48/apps/$app_id.png" \
+        "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"; do
+        echo "$files" | grep -qx "$wanted" || fail "the package lacks $wanted"
+    done
+    depends=$(dpkg-deb -f "$package" Depends)
+    for wanted in libqt6widgets6 libqt6gui6 libqt6core6 fonts-ipafont-gothic; do
+        echo "$depends" | grep -q "$wanted" || fail "the package does not depend on $wanted: $depends"
+    done
+    echo "package holds the program, desktop entry, metainfo and icons; depends on $depends"
+    ;;
+
+install)
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "skipped: installing a package needs root"
+        exit 77
+    fi
+    if dpkg-query -W -f='${Status}' tessalu 2>/dev/null | grep -q installed; then
+        echo "skipped: a tessalu package is already installed here; not touching it"
+        exit 77
+    fi
+    package=$(deb)
+    trap 'dpkg -r tessalu >/dev/null 2>&1 || true' EXIT
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$package" \
+        >"$build/package-install.log" 2>&1 || { cat "$build/package-install.log"; fail "apt-get install failed"; }
+    [ -x /usr/bin/tessalu ] || fail "/usr/bin/tessalu is not installed"
+    desktop-file-validate "/usr/share/applications/$app_id.desktop"
+    "$top/tools/with-xvfb" 640x480 sh -c '
+        /usr/bin/tessalu & app=$!
+        window=$(timeout 20 xdotool search --sync --onlyvisible --name "^Tessalu v1\.0$") || { kill $app; exit 1; }
+        kill $app; wait $app' || fail "the installed program did not open its window"
+    echo "installed, started and removed $(basename "$package")"
+    ;;
+
+*)
+    fail "unknown step $step"
+    ;;
+esac
