@@ -67,6 +67,7 @@ Form1::Form1(QWidget *parent)
     setFixedSize(ClientWidth, ClientHeight);
 
     createControls();
+    describeForScreenReaders();
     connectEvents();
     m_mixer.Form_Load();
 }
@@ -128,6 +129,38 @@ void Form1::createControls()
         previous = next;
     }
     setTabOrder(previous, Command1);
+}
+
+void Form1::describeForScreenReaders()
+{
+    // Entries and surfaces get fixed names; the readout labels keep their captions as names, so
+    // that every new caption is announced as the label's new name.
+    const QString component[] = { QStringLiteral("赤"), QStringLiteral("緑"), QStringLiteral("青") };
+    for (int i = 0; i < 3; ++i)
+        Label1[i]->setAccessibleDescription(
+                QStringLiteral("右の2つの入力欄は、端 0 と端 1 の%1の値").arg(component[i]));
+    for (int i = 0; i < 6; ++i) {
+        Text1[i]->setAccessibleName(QStringLiteral("端 %1 の%2").arg(i / 3).arg(component[i % 3]));
+        Text1[i]->setAccessibleDescription(QStringLiteral("0 から 255 までの数。端 %1 は%2の色")
+                                                   .arg(i / 3)
+                                                   .arg(i < 3 ? QStringLiteral("左端")
+                                                              : QStringLiteral("右端")));
+    }
+    Picture1[0]->setAccessibleName(QStringLiteral("端 0 の色"));
+    Picture1[0]->setAccessibleDescription(QStringLiteral("グラデーションの左端の色"));
+    Picture1[1]->setAccessibleName(QStringLiteral("端 1 の色"));
+    Picture1[1]->setAccessibleDescription(QStringLiteral("グラデーションの右端の色"));
+    Picture1[2]->setAccessibleName(QStringLiteral("選んだ混色"));
+    Picture1[2]->setAccessibleDescription(QStringLiteral("グラデーションで選んだ位置の混色"));
+    Picture2->setAccessibleName(QStringLiteral("グラデーション"));
+    Picture2->setAccessibleDescription(QStringLiteral(
+            "端 0 から端 1 までを 201 段階で表示。押すかドラッグすると、その位置の混色を読み取ります"));
+    for (int j = 0; j < 3; ++j)
+        Label2[j]->setAccessibleDescription(QStringLiteral("選んだ混色の%1の値").arg(component[j]));
+    Label2[3]->setAccessibleDescription(QStringLiteral("右に、選んだ位置での2色の比率を表示"));
+    Label2[4]->setAccessibleDescription(
+            QStringLiteral("選んだ位置での端 0 と端 1 の比率（パーセント）"));
+    Command1->setAccessibleDescription(QStringLiteral("バージョン情報を表示します"));
 }
 
 void Form1::connectEvents()

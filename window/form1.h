@@ -49,6 +49,7 @@ public:
 
 private:
     void createControls();
+    void describeForScreenReaders();
     void connectEvents();
 
     mixer::Mixer m_mixer;

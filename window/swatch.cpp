@@ -3,6 +3,7 @@
 
 #include "sunken_border.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <cmath>
 
@@ -28,6 +29,36 @@ double contrast(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// A swatch is a picture to a screen reader, whose value is its colour in words.
+class SwatchAccessible final : public QAccessibleWidget
+{
+public:
+    explicit SwatchAccessible(Swatch *swatch)
+        : QAccessibleWidget(swatch, QAccessible::Graphic)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Value)
+            return QAccessibleWidget::text(t);
+        const auto *swatch = static_cast<const Swatch *>(widget());
+        if (!swatch->hasColour())
+            return QStringLiteral("なし");
+        const QColor c = swatch->colour();
+        const QString levels
+                = QStringLiteral("赤 %1、緑 %2、青 %3").arg(c.red()).arg(c.green()).arg(c.blue());
+        return swatch->hasText() ? QStringLiteral("エラー。") + levels : levels;
+    }
+};
+
+QAccessibleInterface *swatchAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(Swatch::staticMetaObject.className()))
+        return new SwatchAccessible(static_cast<Swatch *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 QColor markColour(const QColor &textColour, const QColor &background)
@@ -45,6 +76,11 @@ Swatch::Swatch(QWidget *parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(swatchAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
 }
 
 void Swatch::setColour(const QColor &colour)

@@ -32,6 +32,7 @@ public:
     // Draws a text with its top-left corner at a point given in twips. It stays, over repaints,
     // until the colour is next set.
     void drawText(const QPoint &twips, const QString &text);
+    bool hasColour() const { return m_colour.has_value(); }
     bool hasText() const { return !m_texts.isEmpty(); }
 
 protected:

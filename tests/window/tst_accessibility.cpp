@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+// What a screen reader learns from the window: every control's role, name, description and
+// value, and the announcements of new readouts.
+#include "entry.h"
+#include "form1.h"
+#include "strip.h"
+#include "swatch.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using window::Form1;
+
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyControlIsDescribed_data();
+    void everyControlIsDescribed();
+    void readoutsAreNamedByTheirCaptions();
+    void swatchValueTellsTheColourAndTheMark();
+};
+
+void TestAccessibility::everyControlIsDescribed_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+
+    const auto row = [](const char *control, QAccessible::Role role, const QString &name,
+                             const QString &value = {}) {
+        QTest::newRow(control) << QString::fromLatin1(control) << int(role) << name << value;
+    };
+    const QString white = QStringLiteral("赤 255、緑 255、青 255");
+    const QString black = QStringLiteral("赤 0、緑 0、青 0");
+    row("Label1_0", QAccessible::StaticText, QStringLiteral("赤"));
+    row("Label1_1", QAccessible::StaticText, QStringLiteral("緑"));
+    row("Label1_2", QAccessible::StaticText, QStringLiteral("青"));
+    row("Text1_0", QAccessible::EditableText, QStringLiteral("端 0 の赤"), QStringLiteral("0"));
+    row("Text1_1", QAccessible::EditableText, QStringLiteral("端 0 の緑"), QStringLiteral("0"));
+    row("Text1_2", QAccessible::EditableText, QStringLiteral("端 0 の青"), QStringLiteral("0"));
+    row("Text1_3", QAccessible::EditableText, QStringLiteral("端 1 の赤"), QStringLiteral("255"));
+    row("Text1_4", QAccessible::EditableText, QStringLiteral("端 1 の緑"), QStringLiteral("255"));
+    row("Text1_5", QAccessible::EditableText, QStringLiteral("端 1 の青"), QStringLiteral("255"));
+    row("Picture1_0", QAccessible::Graphic, QStringLiteral("端 0 の色"), black);
+    row("Picture1_1", QAccessible::Graphic, QStringLiteral("端 1 の色"), white);
+    row("Picture2", QAccessible::Client, QStringLiteral("グラデーション"));
+    row("Label2_2", QAccessible::StaticText, QStringLiteral("青"));
+    row("Label2_1", QAccessible::StaticText, QStringLiteral("緑"));
+    row("Label2_0", QAccessible::StaticText, QStringLiteral("赤"));
+    row("Picture1_2", QAccessible::Graphic, QStringLiteral("選んだ混色"), QStringLiteral("なし"));
+    row("Label2_3", QAccessible::StaticText, QStringLiteral("2色の比率"));
+    row("Command1", QAccessible::Button, QStringLiteral("バージョン情報"));
+    row("Label2_4", QAccessible::StaticText, QString());
+}
+
+void TestAccessibility::everyControlIsDescribed()
+{
+    QFETCH(QString, control);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+
+    Form1 form;
+    auto *widget = form.findChild<QWidget *>(control);
+    QVERIFY(widget);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible && accessible->isValid());
+    QCOMPARE(int(accessible->role()), role);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QVERIFY2(!accessible->text(QAccessible::Description).isEmpty(), "no description");
+    if (!value.isEmpty())
+        QCOMPARE(accessible->text(QAccessible::Value), value);
+}
+
+// A label without a name of its own is named by its caption, and the toolkit announces every
+// new caption as a name change; so each pick is read out as it happens.
+void TestAccessibility::readoutsAreNamedByTheirCaptions()
+{
+    Form1 form;
+    QTest::mousePress(form.Picture2, Qt::LeftButton, {}, QPoint(2 + 100, 10));
+    for (int j : { 0, 1, 2, 4 })
+        QVERIFY(form.Label2[j]->accessibleName().isEmpty());
+    const auto name = [](QWidget *widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    };
+    QCOMPARE(name(form.Label2[0]), QStringLiteral("赤 － 127"));
+    QCOMPARE(name(form.Label2[2]), QStringLiteral("青 － 127"));
+    QCOMPARE(name(form.Label2[4]), QStringLiteral(" 50 ： 50"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(form.Picture1[2])->text(QAccessible::Value),
+            QStringLiteral("赤 127、緑 127、青 127"));
+}
+
+void TestAccessibility::swatchValueTellsTheColourAndTheMark()
+{
+    Form1 form;
+    form.Text1[1]->selectAll();
+    QTest::keyClick(form.Text1[1], Qt::Key_Backspace);
+    QCOMPARE(QAccessible::queryAccessibleInterface(form.Picture1[0])->text(QAccessible::Value),
+            QStringLiteral("エラー。赤 0、緑 0、青 0"));
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
