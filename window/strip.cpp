@@ -11,6 +11,22 @@
 
 namespace window {
 
+namespace {
+
+// On a screen with scale s, unit u of the picture covers device pixels [round(u s), round((u+1) s)):
+// whole pixels, one or two wide at fractional scales, never shared between two units.
+int unitAtDevicePixel(int device, qreal scale)
+{
+    return static_cast<int>(std::ceil((device + 0.5) / scale)) - 1;
+}
+
+int deviceLength(int units, qreal scale)
+{
+    return static_cast<int>(std::lround(units * scale));
+}
+
+} // namespace
+
 std::int16_t buttonSet(Qt::MouseButtons buttons)
 {
     std::int16_t set = 0;
@@ -64,6 +80,7 @@ void Strip::drawLine(int x, int y1, int y2, QRgb colour)
     const QRgb opaque = colour | 0xFF000000u;
     for (int y = top; y <= bottom; ++y, pixel += stride)
         *pixel = opaque;
+    m_deviceImageStale = true;
 
     // One repaint serves every line drawn before it.
     if (!m_repaintPending) {
@@ -72,21 +89,64 @@ void Strip::drawLine(int x, int y1, int y2, QRgb colour)
     }
 }
 
+const QImage &Strip::deviceImage(qreal scale)
+{
+    const QSize size(deviceLength(m_image.width(), scale), deviceLength(m_image.height(), scale));
+    if (!m_deviceImageStale && m_deviceImage.size() == size
+            && m_deviceImage.devicePixelRatio() == scale)
+        return m_deviceImage;
+
+    m_deviceImage = QImage(size, QImage::Format_RGB32);
+    m_deviceImage.setDevicePixelRatio(scale);
+    for (int y = 0; y < size.height(); ++y) {
+        const auto *source = reinterpret_cast<const QRgb *>(
+                m_image.constScanLine(std::min(unitAtDevicePixel(y, scale), m_image.height() - 1)));
+        auto *target = reinterpret_cast<QRgb *>(m_deviceImage.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            target[x] = source[std::min(unitAtDevicePixel(x, scale), m_image.width() - 1)];
+    }
+    m_deviceImageStale = false;
+    return m_deviceImage;
+}
+
+QPoint Strip::deviceOrigin() const
+{
+    const qreal scale = devicePixelRatioF();
+    const QPointF inWindow = mapTo(window(), QPointF(BorderWidth, BorderWidth));
+    return QPoint(static_cast<int>(std::lround(inWindow.x() * scale)),
+            static_cast<int>(std::lround(inWindow.y() * scale)));
+}
+
 void Strip::paintEvent(QPaintEvent *)
 {
     m_repaintPending = false;
     QPainter painter(this);
     drawSunkenBorder(painter, rect(), palette());
-    // Scaled, on screens with more than one device pixel per unit, without smoothing: every
-    // column stays a crisp block of its own colour.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(insideBorder(rect()), m_image);
+    const qreal scale = devicePixelRatioF();
+    if (scale == 1.0) {
+        painter.drawImage(QPoint(BorderWidth, BorderWidth), m_image);
+        return;
+    }
+    // On a scaled screen the picture is drawn at device resolution from the pixel grid, so that
+    // no column is smoothed into its neighbour and each is as wide as the pointer finds it.
+    const QTransform toDevice = painter.deviceTransform();
+    const QPointF corner = toDevice.map(QPointF(BorderWidth, BorderWidth));
+    const QPointF onGrid(std::round(corner.x()), std::round(corner.y()));
+    painter.drawImage(toDevice.inverted().map(onGrid), deviceImage(scale));
 }
 
 QPoint Strip::pixelAt(const QPointF &position) const
 {
-    return QPoint(static_cast<int>(std::floor(position.x())) - BorderWidth,
-            static_cast<int>(std::floor(position.y())) - BorderWidth);
+    const qreal scale = devicePixelRatioF();
+    if (scale == 1.0)
+        return QPoint(static_cast<int>(std::floor(position.x())) - BorderWidth,
+                static_cast<int>(std::floor(position.y())) - BorderWidth);
+    // The device pixel under the pointer, then the unit drawn there. The small allowance keeps a
+    // position on a pixel's edge, divided and multiplied again by the scale, in that pixel.
+    const QPointF device = mapTo(window(), position) * scale - QPointF(deviceOrigin());
+    constexpr qreal Allowance = 1e-4;
+    return QPoint(unitAtDevicePixel(static_cast<int>(std::floor(device.x() + Allowance)), scale),
+            unitAtDevicePixel(static_cast<int>(std::floor(device.y() + Allowance)), scale));
 }
 
 void Strip::mousePressEvent(QMouseEvent *event)

@@ -38,10 +38,16 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    // The picture pixel that holds the pointer; negative or beyond the picture outside it.
+    // The picture pixel shown under the pointer; negative or beyond the picture outside it.
     QPoint pixelAt(const QPointF &position) const;
+    // The drawing area's top-left corner, in device pixels of the window, on the pixel grid.
+    QPoint deviceOrigin() const;
+    // The picture at the screen's scale, every unit a block of whole device pixels.
+    const QImage &deviceImage(qreal scale);
 
     QImage m_image;
+    QImage m_deviceImage;
+    bool m_deviceImageStale = true;
     bool m_repaintPending = false;
 };
 

@@ -113,6 +113,7 @@ private slots:
     void controlsSitWhereDesigned_data();
     void controlsSitWhereDesigned();
     void windowFrameAndFont();
+    void textsFitTheirBoxes();
     void startUpPicture();
     void typingFollowsEachKeystroke_data();
     void typingFollowsEachKeystroke();
@@ -228,6 +229,24 @@ void TestForm1::windowFrameAndFont()
         QCOMPARE(resolved.family(), QStringLiteral("IPAPGothic"));
     QVERIFY(!resolved.fixedPitch());
     QCOMPARE(resolved.pointSize(), 12);
+}
+
+void TestForm1::textsFitTheirBoxes()
+{
+    const QFontMetrics metrics(m_form->Label2[0]->font());
+    const auto fits = [&](QWidget *box, const QString &text, int border = 0) {
+        const QSize room = box->size() - QSize(2 * border, 2 * border);
+        return metrics.horizontalAdvance(text) <= room.width() && metrics.height() <= room.height();
+    };
+    for (const char *caption : { "赤 － 255", "緑 － 255", "青 － 255" })
+        QVERIFY2(fits(m_form->Label2[0], QString::fromUtf8(caption)), caption);
+    for (const char *shares : { " 99.5 ： .5", " .5 ： 99.5", " 100 ： 0", " 0 ： 100" })
+        QVERIFY2(fits(m_form->Label2[4], QString::fromUtf8(shares)), shares);
+    QVERIFY(fits(m_form->Label2[3], QStringLiteral("2色の比率")));
+    QVERIFY(fits(m_form->Label1[0], QStringLiteral("赤")));
+    QVERIFY(fits(m_form->Picture1[0], QStringLiteral("エラー"), 2)); // the narrowest swatch
+    QVERIFY(m_form->Command1->sizeHint().width() <= m_form->Command1->width());
+    QVERIFY(fits(m_form->Text1[0], QStringLiteral("888"), 4));
 }
 
 void TestForm1::startUpPicture()
