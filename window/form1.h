@@ -30,6 +30,7 @@ public:
     void Command1_Click();
 
     const mixer::Mixer &colourMixer() const { return m_mixer; }
+    mixer::Mixer &colourMixer() { return m_mixer; }
 
     // Window operations.
     std::u16string entryText(int index) const override;
