@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test package test-asan memcheck fuzz storm screenshot clean
+.PHONY: all deps configure build run test bench package test-asan memcheck fuzz storm screenshot clean
 
 all: build
 
@@ -22,6 +22,10 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Benchmarks: medians and their ratios to floors and baselines built in the same run.
+bench: build
+	@tools/bench $(BUILD)
 
 # A Debian package of the program, its desktop entry, icons and metadata, in build/package/.
 package: build

@@ -38,6 +38,10 @@ int main(int argc, char *argv[])
     if (!displayAvailable())
         return EXIT_FAILURE;
 
+    // Qt's own event dispatcher instead of glib's: nothing in this window needs glib's main loop
+    // (input methods and the screen reader bridge talk D-Bus), and it starts lighter without it.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessalu"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));

@@ -7,6 +7,8 @@
 #include "window_font.h"
 
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -35,6 +37,19 @@ char16_t decimalSeparator()
     return point.size() == 1 ? point.front().unicode() : u'.';
 }
 
+// Read as PNG by name: left to guess, the reader would load every image-format plugin on the
+// machine to ask each whether it knows the file.
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (int size : { 16, 32, 48 }) {
+        QImageReader reader(QStringLiteral(":/icons/%1/tessalu.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
+}
+
 QLabel *centredLabel(const QString &text, const QRect &geometry, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -59,10 +74,7 @@ Form1::Form1(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tessalu v1.0"));
-    QIcon icon;
-    for (int size : { 16, 32, 48 })
-        icon.addFile(QStringLiteral(":/icons/%1/tessalu.png").arg(size), QSize(size, size));
-    setWindowIcon(icon);
+    setWindowIcon(applicationIcon());
     setFont(windowFont());
     setFixedSize(ClientWidth, ClientHeight);
 
