@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench package test-asan memcheck fuzz storm screenshot clean
+.PHONY: all deps configure build run test format bench package test-asan memcheck fuzz storm screenshot clean
 
 all: build
 
@@ -22,6 +22,10 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The house layout (.clang-format); CI checks it.
+format:
+	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 # Benchmarks: medians and their ratios to floors and baselines built in the same run.
 bench: build

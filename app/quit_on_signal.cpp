@@ -10,8 +10,7 @@
 
 int QuitOnSignal::s_pipe[2] = { -1, -1 };
 
-QuitOnSignal::QuitOnSignal(QObject *parent)
-    : QObject(parent)
+QuitOnSignal::QuitOnSignal(QObject *parent) : QObject(parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, s_pipe) != 0)
         return;

@@ -86,10 +86,7 @@ BENCHMARK(drag)->Name("drag_201_moves");
 class MedianReporter : public benchmark::ConsoleReporter
 {
 public:
-    MedianReporter()
-        : ConsoleReporter(OO_Tabular)
-    {
-    }
+    MedianReporter() : ConsoleReporter(OO_Tabular) { }
 
     std::map<std::string, double> medians;
 

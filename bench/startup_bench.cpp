@@ -69,8 +69,7 @@ public:
             std::exit(2);
         }
         m_damageEvent = damage->first_event;
-        xcb_discard_reply(m_connection,
-                xcb_damage_query_version(m_connection, 1, 1).sequence);
+        xcb_discard_reply(m_connection, xcb_damage_query_version(m_connection, 1, 1).sequence);
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(m_connection);
@@ -93,7 +92,7 @@ public:
         xcb_window_t mapped = XCB_NONE;
         bool painted = false;
         while (!painted && msSince(start) < 20000) {
-            xcb_generic_event_t *event = next(start);
+            xcb_generic_event_t *event = next();
             if (!event)
                 continue;
             const auto type = event->response_type & 0x7F;
@@ -101,8 +100,8 @@ public:
                 // Watch every new top-level window for drawing from the moment it exists.
                 const auto *created = reinterpret_cast<xcb_create_notify_event_t *>(event);
                 const xcb_damage_damage_t damage = xcb_generate_id(m_connection);
-                xcb_damage_create(m_connection, damage, created->window,
-                        XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                xcb_damage_create(
+                        m_connection, damage, created->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
                 damages[created->window] = damage;
                 xcb_flush(m_connection);
             } else if (type == XCB_MAP_NOTIFY && mapped == XCB_NONE) {
@@ -139,24 +138,27 @@ public:
     }
 
 private:
-    xcb_generic_event_t *next(Clock::time_point start)
+    // The next event, waiting at most 50 ms for one.
+    xcb_generic_event_t *next()
     {
         if (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
             return event;
-        pollfd fd { xcb_get_file_descriptor(m_connection), POLLIN, 0 };
+        pollfd fd{ xcb_get_file_descriptor(m_connection), POLLIN, 0 };
         ::poll(&fd, 1, 50);
-        (void)start;
         return xcb_poll_for_event(m_connection);
     }
+    // Drops every event that arrived before a measurement starts.
     void drain()
     {
-        xcb_aux_sync();
+        sync();
         while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
             std::free(event);
     }
-    void xcb_aux_sync()
+    // A round trip: every event the server sent before it has arrived.
+    void sync()
     {
-        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        std::free(xcb_get_input_focus_reply(
+                m_connection, xcb_get_input_focus(m_connection), nullptr));
     }
 
     xcb_connection_t *m_connection = nullptr;

@@ -12,15 +12,24 @@ using Level = std::int32_t;
 using ColourValue = std::uint32_t;
 
 constexpr int StripColumns = 201; // columns 0..200
-constexpr int StripRows = 29;     // rows 0..28
+constexpr int StripRows = 29; // rows 0..28
 constexpr int LastColumn = StripColumns - 1;
 
 // A level above 255 is taken as 255 and a negative one as 0, so every input packs.
 ColourValue PackRgb(std::int16_t red, std::int16_t green, std::int16_t blue);
 
-constexpr std::uint8_t redOf(ColourValue colour) { return colour & 0xFFu; }
-constexpr std::uint8_t greenOf(ColourValue colour) { return (colour >> 8) & 0xFFu; }
-constexpr std::uint8_t blueOf(ColourValue colour) { return (colour >> 16) & 0xFFu; }
+constexpr std::uint8_t redOf(ColourValue colour)
+{
+    return colour & 0xFFu;
+}
+constexpr std::uint8_t greenOf(ColourValue colour)
+{
+    return (colour >> 8) & 0xFFu;
+}
+constexpr std::uint8_t blueOf(ColourValue colour)
+{
+    return (colour >> 16) & 0xFFu;
+}
 
 // The level of column x (0..200) between a (column 0) and b (column 200). Integer division
 // truncates toward zero, so between two levels in 0..255 the blend rounds toward the smaller.

@@ -49,10 +49,8 @@ Level pickLevel(Level a, Level b, float X)
 } // namespace
 
 Mixer::Mixer(WindowOps &window, char16_t decimalSeparator)
-    : m_window(window)
-    , m_decimalSeparator(decimalSeparator)
-{
-}
+    : m_window(window), m_decimalSeparator(decimalSeparator)
+{ }
 
 void Mixer::Form_Load()
 {
@@ -67,7 +65,7 @@ void Mixer::Text1_Change(std::int16_t Index)
 
     // All or nothing: a failed entry leaves every level of the end as it was, so the levels
     // never hold a half-entered or unclamped colour.
-    std::array<std::int16_t, 3> values {};
+    std::array<std::int16_t, 3> values{};
     for (int component = 0; component < 3; ++component) {
         const auto value = LevelFromText(m_window.entryText(first + component), m_decimalSeparator);
         if (!value) {
@@ -113,7 +111,8 @@ void Mixer::Picture2_MouseDown(std::int16_t, std::int16_t, float X, float Y)
 
     const float shareOfEnd0 = (LastColumn - X) / 2;
     const float shareOfEnd1 = X / 2;
-    m_window.setLabelCaption(SharesLabel, NumberText(shareOfEnd0) + u" ：" + NumberText(shareOfEnd1));
+    m_window.setLabelCaption(
+            SharesLabel, NumberText(shareOfEnd0) + u" ：" + NumberText(shareOfEnd1));
 }
 
 void Mixer::Picture2_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y)

@@ -19,9 +19,9 @@ public:
 
     // Level cells, indexed by end: 0 is the strip's left end, 1 its right end. Only the entry
     // writes them, and only with levels in 0..255.
-    std::array<Level, 2> EndRed {};
-    std::array<Level, 2> EndGreen {};
-    std::array<Level, 2> EndBlue {};
+    std::array<Level, 2> EndRed{};
+    std::array<Level, 2> EndGreen{};
+    std::array<Level, 2> EndBlue{};
 
     // Start-up, before the window is shown: enters end 0, then end 1.
     void Form_Load();

@@ -32,8 +32,7 @@ public:
 
 } // namespace
 
-Entry::Entry(const QString &designText, QWidget *parent)
-    : QLineEdit(designText, parent)
+Entry::Entry(const QString &designText, QWidget *parent) : QLineEdit(designText, parent)
 {
     // The style's own frame is replaced by the sunken border, drawn over the field's edge.
     setFrame(false);

@@ -8,10 +8,10 @@
 
 #include <QIcon>
 #include <QImageReader>
-#include <QPixmap>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace window {
@@ -69,8 +69,8 @@ QString fromU16(const std::u16string &text)
 Form1::Form1(QWidget *parent)
     : QWidget(parent,
             Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , m_mixer(*this, decimalSeparator())
+                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_mixer(*this, decimalSeparator())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tessalu v1.0"));
@@ -147,16 +147,17 @@ void Form1::describeForScreenReaders()
 {
     // Entries and surfaces get fixed names; the readout labels keep their captions as names, so
     // that every new caption is announced as the label's new name.
-    const QString component[] = { QStringLiteral("赤"), QStringLiteral("緑"), QStringLiteral("青") };
+    const QString component[] = { QStringLiteral("赤"), QStringLiteral("緑"),
+        QStringLiteral("青") };
     for (int i = 0; i < 3; ++i)
         Label1[i]->setAccessibleDescription(
                 QStringLiteral("右の2つの入力欄は、端 0 と端 1 の%1の値").arg(component[i]));
     for (int i = 0; i < 6; ++i) {
         Text1[i]->setAccessibleName(QStringLiteral("端 %1 の%2").arg(i / 3).arg(component[i % 3]));
-        Text1[i]->setAccessibleDescription(QStringLiteral("0 から 255 までの数。端 %1 は%2の色")
-                                                   .arg(i / 3)
-                                                   .arg(i < 3 ? QStringLiteral("左端")
-                                                              : QStringLiteral("右端")));
+        Text1[i]->setAccessibleDescription(
+                QStringLiteral("0 から 255 までの数。端 %1 は%2の色")
+                        .arg(i / 3)
+                        .arg(i < 3 ? QStringLiteral("左端") : QStringLiteral("右端")));
     }
     Picture1[0]->setAccessibleName(QStringLiteral("端 0 の色"));
     Picture1[0]->setAccessibleDescription(QStringLiteral("グラデーションの左端の色"));
@@ -165,8 +166,9 @@ void Form1::describeForScreenReaders()
     Picture1[2]->setAccessibleName(QStringLiteral("選んだ混色"));
     Picture1[2]->setAccessibleDescription(QStringLiteral("グラデーションで選んだ位置の混色"));
     Picture2->setAccessibleName(QStringLiteral("グラデーション"));
-    Picture2->setAccessibleDescription(QStringLiteral(
-            "端 0 から端 1 までを 201 段階で表示。押すかドラッグすると、その位置の混色を読み取ります"));
+    Picture2->setAccessibleDescription(
+            QStringLiteral("端 0 から端 1 までを 201 "
+                           "段階で表示。押すかドラッグすると、その位置の混色を読み取ります"));
     for (int j = 0; j < 3; ++j)
         Label2[j]->setAccessibleDescription(QStringLiteral("選んだ混色の%1の値").arg(component[j]));
     Label2[3]->setAccessibleDescription(QStringLiteral("右に、選んだ位置での2色の比率を表示"));
@@ -179,8 +181,9 @@ void Form1::connectEvents()
 {
     // Only edits by the user raise a change; the design texts above raised nothing.
     for (int i = 0; i < 6; ++i)
-        connect(Text1[i], &QLineEdit::textEdited, this,
-                [this, i] { m_mixer.Text1_Change(static_cast<std::int16_t>(i)); });
+        connect(Text1[i], &QLineEdit::textEdited, this, [this, i] {
+            m_mixer.Text1_Change(static_cast<std::int16_t>(i));
+        });
     connect(Picture2, &Strip::mouseDown, this,
             [this](std::int16_t Button, std::int16_t Shift, float X, float Y) {
                 m_mixer.Picture2_MouseDown(Button, Shift, X, Y);
@@ -189,7 +192,9 @@ void Form1::connectEvents()
             [this](std::int16_t Button, std::int16_t Shift, float X, float Y) {
                 m_mixer.Picture2_MouseMove(Button, Shift, X, Y);
             });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        Command1_Click();
+    });
 }
 
 void Form1::Command1_Click()

@@ -41,11 +41,11 @@ public:
     void showInformation(const std::u16string &title, const std::u16string &message) override;
 
     // The controls, named and numbered as on the form.
-    std::array<QLabel *, 3> Label1 {};
-    std::array<Entry *, 6> Text1 {};
-    std::array<Swatch *, 3> Picture1 {};
+    std::array<QLabel *, 3> Label1{};
+    std::array<Entry *, 6> Text1{};
+    std::array<Swatch *, 3> Picture1{};
     Strip *Picture2 = nullptr;
-    std::array<QLabel *, 5> Label2 {};
+    std::array<QLabel *, 5> Label2{};
     QPushButton *Command1 = nullptr;
 
 private:

@@ -54,8 +54,7 @@ std::int16_t shiftSet(Qt::KeyboardModifiers modifiers)
 }
 
 Strip::Strip(QWidget *parent)
-    : QWidget(parent)
-    , m_image(mixer::StripColumns, mixer::StripRows, QImage::Format_RGB32)
+    : QWidget(parent), m_image(mixer::StripColumns, mixer::StripRows, QImage::Format_RGB32)
 {
     m_image.fill(palette().color(QPalette::Button));
     setAttribute(Qt::WA_OpaquePaintEvent);

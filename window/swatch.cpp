@@ -33,10 +33,7 @@ double contrast(const QColor &a, const QColor &b)
 class SwatchAccessible final : public QAccessibleWidget
 {
 public:
-    explicit SwatchAccessible(Swatch *swatch)
-        : QAccessibleWidget(swatch, QAccessible::Graphic)
-    {
-    }
+    explicit SwatchAccessible(Swatch *swatch) : QAccessibleWidget(swatch, QAccessible::Graphic) { }
 
     QString text(QAccessible::Text t) const override
     {
@@ -46,8 +43,8 @@ public:
         if (!swatch->hasColour())
             return QStringLiteral("なし");
         const QColor c = swatch->colour();
-        const QString levels
-                = QStringLiteral("赤 %1、緑 %2、青 %3").arg(c.red()).arg(c.green()).arg(c.blue());
+        const QString levels =
+                QStringLiteral("赤 %1、緑 %2、青 %3").arg(c.red()).arg(c.green()).arg(c.blue());
         return swatch->hasText() ? QStringLiteral("エラー。") + levels : levels;
     }
 };
@@ -71,8 +68,7 @@ QColor markColour(const QColor &textColour, const QColor &background)
     return contrast(black, background) >= contrast(white, background) ? black : white;
 }
 
-Swatch::Swatch(QWidget *parent)
-    : QWidget(parent)
+Swatch::Swatch(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
@@ -115,8 +111,8 @@ void Swatch::paintEvent(QPaintEvent *)
     painter.setFont(font());
     painter.setPen(markColour(palette().color(QPalette::ButtonText), background));
     for (const auto &[twips, text] : m_texts) {
-        const QPointF topLeft = QPointF(area.topLeft())
-                + QPointF(twips) / static_cast<qreal>(TwipsPerPixel);
+        const QPointF topLeft =
+                QPointF(area.topLeft()) + QPointF(twips) / static_cast<qreal>(TwipsPerPixel);
         painter.drawText(QRectF(topLeft, QSizeF(area.size()) * 2),
                 Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     }

@@ -32,8 +32,9 @@ TEST_P(PackRgbTest, PacksClampedBytes)
     EXPECT_EQ(PackRgb(c.red, c.green, c.blue), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PackRgbTest, testing::ValuesIn(PackCases),
-        [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PackRgbTest, testing::ValuesIn(PackCases), [](const auto &info) {
+    return std::string(info.param.name);
+});
 
 struct MixCase
 {
@@ -68,12 +69,10 @@ TEST_P(MixLevelTest, TruncatesTheIntegerBlend)
     EXPECT_EQ(MixLevel(c.a, c.b, c.x), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Worked, MixLevelTest, testing::ValuesIn(MixCases),
-        [](const auto &info) {
-            const auto &c = info.param;
-            return "From" + std::to_string(c.a) + "To" + std::to_string(c.b) + "At"
-                    + std::to_string(c.x);
-        });
+INSTANTIATE_TEST_SUITE_P(Worked, MixLevelTest, testing::ValuesIn(MixCases), [](const auto &info) {
+    const auto &c = info.param;
+    return "From" + std::to_string(c.a) + "To" + std::to_string(c.b) + "At" + std::to_string(c.x);
+});
 
 TEST(MixLevel, EndsAreExactForEveryPairOfLevels)
 {

@@ -41,7 +41,7 @@ class Entry : public testing::Test
 {
 protected:
     FakeWindow window;
-    Mixer mixer { window, u'.' };
+    Mixer mixer{ window, u'.' };
 
     void startUp()
     {
@@ -62,18 +62,22 @@ protected:
 
 TEST_F(Entry, StartUpEntersEndZeroThenEndOneAndLeavesReadoutsAlone)
 {
-    EXPECT_EQ(end(0), (std::array<Level, 3> { 0, 0, 0 }));
+    EXPECT_EQ(end(0), (std::array<Level, 3>{ 0, 0, 0 }));
     mixer.Form_Load();
 
     const auto expected = concat({
             { Call::swatch(0, 0x000000) },
-            gradient([](int) { return ColourValue { 0 }; }), // end 1 still holds zeros
+            gradient([](int) {
+                return ColourValue{ 0 };
+            }), // end 1 still holds zeros
             { Call::swatch(1, 0xFFFFFF) },
-            gradient([](int x) { return grey(MixLevel(0, 255, x)); }),
+            gradient([](int x) {
+                return grey(MixLevel(0, 255, x));
+            }),
     });
     EXPECT_EQ(window.calls, expected);
-    EXPECT_EQ(end(0), (std::array<Level, 3> { 0, 0, 0 }));
-    EXPECT_EQ(end(1), (std::array<Level, 3> { 255, 255, 255 }));
+    EXPECT_EQ(end(0), (std::array<Level, 3>{ 0, 0, 0 }));
+    EXPECT_EQ(end(1), (std::array<Level, 3>{ 255, 255, 255 }));
     EXPECT_EQ(window.columns[100], 0x7F7F7Fu);
 }
 
@@ -92,7 +96,7 @@ TEST_P(EntryStores, ClampsAndRepaints)
     startUp();
     type(1, GetParam().text);
     const Level g = GetParam().stored;
-    EXPECT_EQ(end(0), (std::array<Level, 3> { 0, g, 0 }));
+    EXPECT_EQ(end(0), (std::array<Level, 3>{ 0, g, 0 }));
     ASSERT_FALSE(window.calls.empty());
     EXPECT_EQ(window.calls.front(), Call::swatch(0, static_cast<ColourValue>(g) << 8));
     EXPECT_EQ(window.calls.size(), 1u + 201u);
@@ -101,12 +105,21 @@ TEST_P(EntryStores, ClampsAndRepaints)
 }
 
 const StoreCase StoreCases[] = {
-    { u"128", 128 }, { u"300", 255 }, { u"999", 255 }, { u"-5", 0 }, { u"-99", 0 },
-    { u" 7", 7 }, { u"1.5", 2 }, { u"2.5", 2 }, { u"255", 255 }, { u"０", 0 },
+    { u"128", 128 },
+    { u"300", 255 },
+    { u"999", 255 },
+    { u"-5", 0 },
+    { u"-99", 0 },
+    { u" 7", 7 },
+    { u"1.5", 2 },
+    { u"2.5", 2 },
+    { u"255", 255 },
+    { u"０", 0 },
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, EntryStores, testing::ValuesIn(StoreCases),
-        [](const auto &info) { return "Stores" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Texts, EntryStores, testing::ValuesIn(StoreCases), [](const auto &info) {
+    return "Stores" + std::to_string(info.index);
+});
 
 TEST_F(Entry, TypingKeyByKeyEntersTheEndEachTime)
 {
@@ -127,10 +140,10 @@ TEST_F(Entry, ChangeReReadsAllThreeTextsOfTheEnd)
     startUp();
     window.texts = { u"10", u"20", u"30", u"40", u"50", u"60" };
     mixer.Text1_Change(2);
-    EXPECT_EQ(end(0), (std::array<Level, 3> { 10, 20, 30 }));
-    EXPECT_EQ(end(1), (std::array<Level, 3> { 255, 255, 255 })); // end 1 not re-read
+    EXPECT_EQ(end(0), (std::array<Level, 3>{ 10, 20, 30 }));
+    EXPECT_EQ(end(1), (std::array<Level, 3>{ 255, 255, 255 })); // end 1 not re-read
     mixer.Text1_Change(3);
-    EXPECT_EQ(end(1), (std::array<Level, 3> { 40, 50, 60 }));
+    EXPECT_EQ(end(1), (std::array<Level, 3>{ 40, 50, 60 }));
     EXPECT_EQ(window.swatches[1], 0x3C3228u);
 }
 
@@ -169,12 +182,20 @@ TEST_P(EntryFails, MarksTheSwatchOfItsEndOnly)
 }
 
 const FailureCase FailureCases[] = {
-    { 0, u"" }, { 1, u"" }, { 2, u"" }, { 2, u"-" }, { 1, u"a" },
-    { 3, u"" }, { 3, u"x" }, { 4, u"." }, { 5, u"1-2" },
+    { 0, u"" },
+    { 1, u"" },
+    { 2, u"" },
+    { 2, u"-" },
+    { 1, u"a" },
+    { 3, u"" },
+    { 3, u"x" },
+    { 4, u"." },
+    { 5, u"1-2" },
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, EntryFails, testing::ValuesIn(FailureCases),
-        [](const auto &info) { return "Index" + std::to_string(info.param.index) + "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Texts, EntryFails, testing::ValuesIn(FailureCases), [](const auto &info) {
+    return "Index" + std::to_string(info.param.index) + "Case" + std::to_string(info.index);
+});
 
 TEST_F(Entry, FailureAfterAClampedLevelKeepsTheClampedLevel)
 {
@@ -182,9 +203,9 @@ TEST_F(Entry, FailureAfterAClampedLevelKeepsTheClampedLevel)
     type(0, u"300");
     ASSERT_EQ(end(0)[0], 255);
     type(1, u"");
-    EXPECT_EQ(end(0), (std::array<Level, 3> { 255, 0, 0 }));
+    EXPECT_EQ(end(0), (std::array<Level, 3>{ 255, 0, 0 }));
     type(1, u"5");
-    EXPECT_EQ(end(0), (std::array<Level, 3> { 255, 5, 0 }));
+    EXPECT_EQ(end(0), (std::array<Level, 3>{ 255, 5, 0 }));
 }
 
 TEST_F(Entry, FailedEntryOfEndOneLeavesEndZeroAlone)
@@ -192,8 +213,8 @@ TEST_F(Entry, FailedEntryOfEndOneLeavesEndZeroAlone)
     startUp();
     type(4, u"");
     type(1, u"9");
-    EXPECT_EQ(end(0), (std::array<Level, 3> { 0, 9, 0 }));
-    EXPECT_EQ(end(1), (std::array<Level, 3> { 255, 255, 255 }));
+    EXPECT_EQ(end(0), (std::array<Level, 3>{ 0, 9, 0 }));
+    EXPECT_EQ(end(1), (std::array<Level, 3>{ 255, 255, 255 }));
     EXPECT_EQ(window.calls.back(), Call::line(200, 0xFFFFFFu));
 }
 
@@ -203,7 +224,7 @@ TEST_F(Entry, FailedEntryOfEndOneLeavesEndZeroAlone)
 TEST(EntryProperty, EveryShortTextKeepsLevelsAndStripConsistent)
 {
     const std::u16string alphabet = u"0123456789０１２３４５６７８９+-＋－.,．， 　a";
-    std::vector<std::u16string> texts { u"" };
+    std::vector<std::u16string> texts{ u"" };
     for (std::size_t length = 1, from = 0; length <= 3; ++length) {
         const std::size_t to = texts.size();
         for (std::size_t i = from; i < to; ++i)

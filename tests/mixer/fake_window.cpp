@@ -33,7 +33,8 @@ std::string utf8(const std::u16string &text)
 
 void PrintTo(const Call &call, std::ostream *out)
 {
-    static const char *const names[] = { "swatch", "swatch-text", "line", "caption", "information" };
+    static const char *const names[] = { "swatch", "swatch-text", "line", "caption",
+        "information" };
     *out << names[static_cast<int>(call.op)] << '(' << call.target << ", " << call.a << ", "
          << call.b << ", #" << std::hex << std::setw(6) << std::setfill('0') << call.colour
          << std::dec << ", '" << utf8(call.text) << "')";

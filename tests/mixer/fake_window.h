@@ -19,17 +19,23 @@ struct Call
     enum class Op { SwatchColour, SwatchText, StripLine, LabelCaption, Information };
     Op op;
     int target = 0; // swatch, column or label
-    int a = 0;      // x twips, or y1
-    int b = 0;      // y twips, or y2
+    int a = 0; // x twips, or y1
+    int b = 0; // y twips, or y2
     ColourValue colour = 0;
     std::u16string text;
 
     bool operator==(const Call &) const = default;
 
-    static Call swatch(int k, ColourValue colour) { return { Op::SwatchColour, k, 0, 0, colour, {} }; }
+    static Call swatch(int k, ColourValue colour)
+    {
+        return { Op::SwatchColour, k, 0, 0, colour, {} };
+    }
     static Call errorMark(int k) { return { Op::SwatchText, k, 0, 1, 0, u"エラー" }; }
     static Call line(int x, ColourValue colour) { return { Op::StripLine, x, 0, 29, colour, {} }; }
-    static Call caption(int j, std::u16string text) { return { Op::LabelCaption, j, 0, 0, 0, std::move(text) }; }
+    static Call caption(int j, std::u16string text)
+    {
+        return { Op::LabelCaption, j, 0, 0, 0, std::move(text) };
+    }
 };
 
 void PrintTo(const Call &call, std::ostream *out);
@@ -37,17 +43,20 @@ void PrintTo(const Call &call, std::ostream *out);
 class FakeWindow : public WindowOps
 {
 public:
-    std::array<std::u16string, 6> texts { u"0", u"0", u"0", u"255", u"255", u"255" };
+    std::array<std::u16string, 6> texts{ u"0", u"0", u"0", u"255", u"255", u"255" };
     bool recording = true;
     std::vector<Call> calls;
 
     // What the window shows; NoColour where nothing was set yet.
     static constexpr ColourValue NoColour = 0xFF000000u;
-    std::array<ColourValue, 3> swatches { NoColour, NoColour, NoColour };
-    std::array<ColourValue, StripColumns> columns {};
-    std::array<std::u16string, 5> captions { u"赤", u"緑", u"青", u"2色の比率", u"" };
+    std::array<ColourValue, 3> swatches{ NoColour, NoColour, NoColour };
+    std::array<ColourValue, StripColumns> columns{};
+    std::array<std::u16string, 5> captions{ u"赤", u"緑", u"青", u"2色の比率", u"" };
 
-    std::u16string entryText(int index) const override { return texts.at(static_cast<std::size_t>(index)); }
+    std::u16string entryText(int index) const override
+    {
+        return texts.at(static_cast<std::size_t>(index));
+    }
     void setSwatchColour(int swatch, ColourValue colour) override;
     void drawSwatchText(int swatch, int x, int y, const std::u16string &text) override;
     void drawStripLine(int x, int y1, int y2, ColourValue colour) override;

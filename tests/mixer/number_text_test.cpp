@@ -145,10 +145,10 @@ INSTANTIATE_TEST_SUITE_P(Table, NumberTextTest, testing::ValuesIn(FormatCases));
 
 TEST(NumberText, FormatsLevels)
 {
-    EXPECT_EQ(utf8(NumberText(std::int32_t { 128 })), " 128");
-    EXPECT_EQ(utf8(NumberText(std::int32_t { 0 })), " 0");
-    EXPECT_EQ(utf8(NumberText(std::int32_t { -5 })), "-5");
-    EXPECT_EQ(utf8(NumberText(std::int32_t { 255 })), " 255");
+    EXPECT_EQ(utf8(NumberText(std::int32_t{ 128 })), " 128");
+    EXPECT_EQ(utf8(NumberText(std::int32_t{ 0 })), " 0");
+    EXPECT_EQ(utf8(NumberText(std::int32_t{ -5 })), "-5");
+    EXPECT_EQ(utf8(NumberText(std::int32_t{ 255 })), " 255");
 }
 
 TEST(NumberText, EveryShareReadsAsHalves)

@@ -21,7 +21,7 @@ class Pick : public testing::Test
 {
 protected:
     FakeWindow window;
-    Mixer mixer { window, u'.' };
+    Mixer mixer{ window, u'.' };
 
     void SetUp() override { enter({ u"0", u"0", u"0", u"255", u"255", u"255" }); }
     void enter(std::array<std::u16string, 6> texts)
@@ -64,15 +64,16 @@ const ReadoutCase ReadoutCases[] = {
     { 200, u"赤 － 255", 255, u" 0 ： 100" },
 };
 
-INSTANTIATE_TEST_SUITE_P(Worked, PickReadouts, testing::ValuesIn(ReadoutCases),
-        [](const auto &info) { return "X" + std::to_string(static_cast<int>(info.param.X)); });
+INSTANTIATE_TEST_SUITE_P(
+        Worked, PickReadouts, testing::ValuesIn(ReadoutCases), [](const auto &info) {
+            return "X" + std::to_string(static_cast<int>(info.param.X));
+        });
 
 TEST_F(Pick, RedToBlueShowsTheStripsColumns)
 {
     enter({ u"255", u"0", u"0", u"0", u"0", u"255" });
-    const std::pair<int, ColourValue> expected[] = {
-        { 1, PackRgb(253, 0, 1) }, { 100, PackRgb(127, 0, 127) }, { 199, PackRgb(1, 0, 253) }
-    };
+    const std::pair<int, ColourValue> expected[] = { { 1, PackRgb(253, 0, 1) },
+        { 100, PackRgb(127, 0, 127) }, { 199, PackRgb(1, 0, 253) } };
     for (const auto &[x, colour] : expected) {
         mixer.Picture2_MouseDown(Left, 0, static_cast<float>(x), 0);
         EXPECT_EQ(window.swatches[2], colour) << x;
@@ -108,18 +109,29 @@ TEST_P(PickBounds, AcceptsTheStripAndItsLastRowOnly)
 }
 
 const BoundsCase BoundsCases[] = {
-    { 0, 0, true }, { 200, 0, true }, { 200, 29, true }, { 0, 29, true },
-    { 201, 10, false }, { -1, 10, false }, { 100, 30, false }, { 100, -1, false },
-    { 100, 29.5f, false }, { -0.5f, 10, false }, { NAN, 10, false }, { 10, NAN, false },
+    { 0, 0, true },
+    { 200, 0, true },
+    { 200, 29, true },
+    { 0, 29, true },
+    { 201, 10, false },
+    { -1, 10, false },
+    { 100, 30, false },
+    { 100, -1, false },
+    { 100, 29.5f, false },
+    { -0.5f, 10, false },
+    { NAN, 10, false },
+    { 10, NAN, false },
     { INFINITY, 10, false },
 };
 
-INSTANTIATE_TEST_SUITE_P(Positions, PickBounds, testing::ValuesIn(BoundsCases),
-        [](const auto &info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+        Positions, PickBounds, testing::ValuesIn(BoundsCases), [](const auto &info) {
+            return "Case" + std::to_string(info.index);
+        });
 
 TEST_F(Pick, AnyButtonPicksTheSame)
 {
-    for (std::int16_t button : { Left, Right, Middle, std::int16_t { 8 } }) {
+    for (std::int16_t button : { Left, Right, Middle, std::int16_t{ 8 } }) {
         window.calls.clear();
         mixer.Picture2_MouseDown(button, 3, 100, 5);
         EXPECT_EQ(window.calls.size(), 5u);

@@ -14,7 +14,6 @@
 
 using window::Form1;
 
-
 class TestAccessibility : public QObject
 {
     Q_OBJECT

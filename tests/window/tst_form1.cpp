@@ -8,8 +8,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFontInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -261,8 +261,7 @@ void TestForm1::startUpPicture()
     QCOMPARE(areaPixel(form.Picture1[0], 60, 28), grey(0));
     QCOMPARE(areaPixel(form.Picture1[1], 0, 0), grey(255));
     QCOMPARE(areaPixel(form.Picture1[1], 76, 28), grey(255));
-    QCOMPARE(areaPixel(form.Picture1[2], 40, 20),
-            form.palette().color(QPalette::Button).rgb());
+    QCOMPARE(areaPixel(form.Picture1[2], 40, 20), form.palette().color(QPalette::Button).rgb());
     QCOMPARE(form.Label2[0]->text(), QStringLiteral("赤"));
     QCOMPARE(form.Label2[4]->text(), QString());
     QCOMPARE(QApplication::focusWidget(), form.Text1[0]);
@@ -278,14 +277,16 @@ void TestForm1::typingFollowsEachKeystroke_data()
     QTest::addColumn<QList<QRgb>>("column200AfterEachKey");
 
     QTest::newRow("green of end 0: 1, 12, 128")
-            << 1 << QStringLiteral("128") << QList<QRgb> { rgb(0, 1, 0), rgb(0, 12, 0), rgb(0, 128, 0) }
-            << QList<QRgb> { grey(255), grey(255), grey(255) };
+            << 1 << QStringLiteral("128")
+            << QList<QRgb>{ rgb(0, 1, 0), rgb(0, 12, 0), rgb(0, 128, 0) }
+            << QList<QRgb>{ grey(255), grey(255), grey(255) };
     QTest::newRow("red of end 1: 3, 30, 300 -> 255")
-            << 3 << QStringLiteral("300") << QList<QRgb> { grey(0), grey(0), grey(0) }
-            << QList<QRgb> { rgb(3, 255, 255), rgb(30, 255, 255), rgb(255, 255, 255) };
+            << 3 << QStringLiteral("300") << QList<QRgb>{ grey(0), grey(0), grey(0) }
+            << QList<QRgb>{ rgb(3, 255, 255), rgb(30, 255, 255), rgb(255, 255, 255) };
     QTest::newRow("full width: １２８")
-            << 2 << QStringLiteral("１２８") << QList<QRgb> { rgb(0, 0, 1), rgb(0, 0, 12), rgb(0, 0, 128) }
-            << QList<QRgb> { grey(255), grey(255), grey(255) };
+            << 2 << QStringLiteral("１２８")
+            << QList<QRgb>{ rgb(0, 0, 1), rgb(0, 0, 12), rgb(0, 0, 128) }
+            << QList<QRgb>{ grey(255), grey(255), grey(255) };
 }
 
 void TestForm1::typingFollowsEachKeystroke()
@@ -422,13 +423,13 @@ void TestForm1::failureMarkIsLegibleAndStays()
                 if (lightMark ? qGray(pixel) > 160 : qGray(pixel) < 96)
                     ++legible;
             }
-        return std::pair { changed, legible };
+        return std::pair{ changed, legible };
     };
     const auto [changed, legible] = markPixels();
     QVERIFY2(changed > 20, qPrintable(QString::number(changed)));
     QVERIFY(legible > changed / 3);
     QCOMPARE(areaPixel(swatch, 2, 27), background); // below the text: untouched
-    QCOMPARE(shown(m_form->Picture2), strip);      // nothing else changed
+    QCOMPARE(shown(m_form->Picture2), strip); // nothing else changed
 
     // A repaint keeps it; the next good entry of the end removes it.
     m_form->hide();
@@ -448,12 +449,18 @@ void TestForm1::markColourFollowsContrast_data()
     QTest::addColumn<QColor>("text");
     QTest::addColumn<QColor>("background");
     QTest::addColumn<QColor>("expected");
-    QTest::newRow("black text on white -> black") << QColor(Qt::black) << QColor(Qt::white) << QColor(Qt::black);
-    QTest::newRow("black text on black -> white") << QColor(Qt::black) << QColor(Qt::black) << QColor(Qt::white);
-    QTest::newRow("black text on navy -> white") << QColor(Qt::black) << QColor(0, 0, 128) << QColor(Qt::white);
-    QTest::newRow("black text on yellow -> black") << QColor(Qt::black) << QColor(Qt::yellow) << QColor(Qt::black);
-    QTest::newRow("white text on white -> black") << QColor(Qt::white) << QColor(Qt::white) << QColor(Qt::black);
-    QTest::newRow("grey text on mid grey -> black") << QColor(100, 100, 100) << QColor(128, 128, 128) << QColor(Qt::black);
+    QTest::newRow("black text on white -> black")
+            << QColor(Qt::black) << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("black text on black -> white")
+            << QColor(Qt::black) << QColor(Qt::black) << QColor(Qt::white);
+    QTest::newRow("black text on navy -> white")
+            << QColor(Qt::black) << QColor(0, 0, 128) << QColor(Qt::white);
+    QTest::newRow("black text on yellow -> black")
+            << QColor(Qt::black) << QColor(Qt::yellow) << QColor(Qt::black);
+    QTest::newRow("white text on white -> black")
+            << QColor(Qt::white) << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("grey text on mid grey -> black")
+            << QColor(100, 100, 100) << QColor(128, 128, 128) << QColor(Qt::black);
 }
 
 void TestForm1::markColourFollowsContrast()
@@ -477,9 +484,8 @@ void TestForm1::pickWithAnyButton_data()
         const char *shares;
     } picks[] = { { 0, 0, " 100 ： 0" }, { 1, 1, " 99.5 ： .5" }, { 100, 127, " 50 ： 50" },
         { 199, 253, " .5 ： 99.5" }, { 200, 255, " 0 ： 100" } };
-    const std::pair<Qt::MouseButton, const char *> buttons[] = {
-        { Qt::LeftButton, "left" }, { Qt::RightButton, "right" }, { Qt::MiddleButton, "middle" }
-    };
+    const std::pair<Qt::MouseButton, const char *> buttons[] = { { Qt::LeftButton, "left" },
+        { Qt::RightButton, "right" }, { Qt::MiddleButton, "middle" } };
     for (const auto &[button, buttonName] : buttons)
         for (const auto &pick : picks)
             QTest::addRow("%s at %d -> %d", buttonName, pick.X, pick.level)
@@ -507,8 +513,8 @@ void TestForm1::pickWithAnyButton()
 
 void TestForm1::pressOnTheBorderIsNoPick()
 {
-    for (QPoint border : { QPoint(0, 10), QPoint(1, 10), QPoint(203, 10), QPoint(100, 31),
-                 QPoint(100, 0) }) {
+    for (QPoint border :
+            { QPoint(0, 10), QPoint(1, 10), QPoint(203, 10), QPoint(100, 31), QPoint(100, 0) }) {
         QTest::mousePress(m_form->Picture2, Qt::LeftButton, {}, border);
         QTest::mouseRelease(m_form->Picture2, Qt::LeftButton, {}, border);
     }
@@ -555,7 +561,7 @@ void TestForm1::tabOrderRunsToCommand1AndWraps()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited.append(QApplication::focusWidget());
     }
-    const QList<QWidget *> expected { m_form->Text1[1], m_form->Text1[2], m_form->Text1[3],
+    const QList<QWidget *> expected{ m_form->Text1[1], m_form->Text1[2], m_form->Text1[3],
         m_form->Text1[4], m_form->Text1[5], m_form->Command1, m_form->Text1[0] };
     QCOMPARE(visited, expected);
 }

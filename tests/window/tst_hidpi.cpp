@@ -63,14 +63,17 @@ QImage TestHiDpi::windowPicture() const
 
 QRect TestHiDpi::deviceArea() const
 {
-    const auto at = [this](qreal logical) { return int(std::lround(logical * m_scale)); };
+    const auto at = [this](qreal logical) {
+        return int(std::lround(logical * m_scale));
+    };
     return QRect(QPoint(at(78 + 2), at(96 + 2)), QSize(at(201), at(29)));
 }
 
 void TestHiDpi::layoutScales()
 {
     const QImage picture = windowPicture();
-    QCOMPARE(picture.size(), QSize(int(std::lround(388 * m_scale)), int(std::lround(260 * m_scale))));
+    QCOMPARE(picture.size(),
+            QSize(int(std::lround(388 * m_scale)), int(std::lround(260 * m_scale))));
     QCOMPARE(m_form->size(), QSize(388, 260)); // logical size stays
     QCOMPARE(m_form->Picture2->image().size(), QSize(201, 29));
 }
@@ -113,9 +116,10 @@ void TestHiDpi::pickFindsTheColumnUnderThePointer()
     for (int x = area.left(); x <= area.right(); ++x) {
         // The pointer in the middle of device pixel x, as the toolkit reports it: logical and
         // relative to the strip.
-        const QPointF position = QPointF((x + 0.5) / m_scale, (y + 0.5) / m_scale) - QPointF(78, 96);
-        QMouseEvent press(QEvent::MouseButtonPress, position, m_form->Picture2->mapToGlobal(position),
-                Qt::LeftButton, Qt::LeftButton, {});
+        const QPointF position =
+                QPointF((x + 0.5) / m_scale, (y + 0.5) / m_scale) - QPointF(78, 96);
+        QMouseEvent press(QEvent::MouseButtonPress, position,
+                m_form->Picture2->mapToGlobal(position), Qt::LeftButton, Qt::LeftButton, {});
         QApplication::sendEvent(m_form->Picture2, &press);
         QCOMPARE(m_form->Picture1[2]->colour().rgb(), picture.pixel(x, y) | 0xFF000000u);
         QMouseEvent release(QEvent::MouseButtonRelease, position,

@@ -49,13 +49,19 @@ struct StormEvent
             return QStringLiteral("paste '%1' into Text1(%2)").arg(text).arg(entry);
         case Kind::Press:
             return QStringLiteral("press button %1 at strip (%2, %3)")
-                    .arg(int(button)).arg(position.x()).arg(position.y());
+                    .arg(int(button))
+                    .arg(position.x())
+                    .arg(position.y());
         case Kind::Release:
             return QStringLiteral("release button %1 at strip (%2, %3)")
-                    .arg(int(button)).arg(position.x()).arg(position.y());
+                    .arg(int(button))
+                    .arg(position.x())
+                    .arg(position.y());
         case Kind::Move:
             return QStringLiteral("move holding %1 to strip (%2, %3)")
-                    .arg(held.toInt()).arg(position.x()).arg(position.y());
+                    .arg(held.toInt())
+                    .arg(position.x())
+                    .arg(position.y());
         case Kind::Tab:
             return QStringLiteral("Tab");
         }
@@ -66,10 +72,7 @@ struct StormEvent
 class Generator
 {
 public:
-    explicit Generator(quint64 seed)
-        : m_random(seed)
-    {
-    }
+    explicit Generator(quint64 seed) : m_random(seed) { }
 
     StormEvent next()
     {
@@ -86,11 +89,18 @@ public:
             event.text = wide.mid(pick(int(wide.size())), 1);
         } else if (roll < 62) {
             static const std::pair<int, Qt::KeyboardModifiers> edits[] = {
-                { Qt::Key_Backspace, {} }, { Qt::Key_Delete, {} }, { Qt::Key_Left, {} },
-                { Qt::Key_Right, {} }, { Qt::Key_Home, {} }, { Qt::Key_End, {} },
-                { Qt::Key_A, Qt::ControlModifier }, { Qt::Key_Z, Qt::ControlModifier },
-                { Qt::Key_Y, Qt::ControlModifier }, { Qt::Key_X, Qt::ControlModifier },
-                { Qt::Key_Left, Qt::ShiftModifier }, { Qt::Key_End, Qt::ShiftModifier },
+                { Qt::Key_Backspace, {} },
+                { Qt::Key_Delete, {} },
+                { Qt::Key_Left, {} },
+                { Qt::Key_Right, {} },
+                { Qt::Key_Home, {} },
+                { Qt::Key_End, {} },
+                { Qt::Key_A, Qt::ControlModifier },
+                { Qt::Key_Z, Qt::ControlModifier },
+                { Qt::Key_Y, Qt::ControlModifier },
+                { Qt::Key_X, Qt::ControlModifier },
+                { Qt::Key_Left, Qt::ShiftModifier },
+                { Qt::Key_End, Qt::ShiftModifier },
             };
             const auto &[key, modifiers] = edits[pick(std::size(edits))];
             event.kind = StormEvent::Kind::Key;
@@ -218,11 +228,13 @@ QString disagreement(const Form1 &form, std::optional<QPoint> pick)
     if (form.Picture1[2]->colour() != column)
         return QStringLiteral("blend swatch differs from strip column %1").arg(pick->x());
     const QString levels[] = { QStringLiteral("赤 － %1").arg(column.red()),
-        QStringLiteral("緑 － %1").arg(column.green()), QStringLiteral("青 － %1").arg(column.blue()) };
+        QStringLiteral("緑 － %1").arg(column.green()),
+        QStringLiteral("青 － %1").arg(column.blue()) };
     for (int j = 0; j < 3; ++j)
         if (form.Label2[j]->text() != levels[j])
             return QStringLiteral("Label2(%1) reads '%2', not '%3'")
-                    .arg(j).arg(form.Label2[j]->text(), levels[j]);
+                    .arg(j)
+                    .arg(form.Label2[j]->text(), levels[j]);
     const QString shares = half(200 - pick->x()) + QStringLiteral(" ：") + half(pick->x());
     if (form.Label2[4]->text() != shares)
         return QStringLiteral("shares read '%1', not '%2'").arg(form.Label2[4]->text(), shares);
@@ -268,9 +280,13 @@ void TestStorm::windowAgreesWithItselfThroughout()
         if (fault.isEmpty())
             continue;
         // Checked after every event, so the prefix up to here is the shortest that fails.
-        QString report = QStringLiteral("seed %1: after event %2 of %3, %4\nshortest failing prefix: "
-                                        "TESSALU_STORM_SEED=%1 TESSALU_STORM_EVENTS=%2; its last events:")
-                                 .arg(seed).arg(n + 1).arg(count).arg(fault);
+        QString report =
+                QStringLiteral("seed %1: after event %2 of %3, %4\nshortest failing prefix: "
+                               "TESSALU_STORM_SEED=%1 TESSALU_STORM_EVENTS=%2; its last events:")
+                        .arg(seed)
+                        .arg(n + 1)
+                        .arg(count)
+                        .arg(fault);
         for (qsizetype i = std::max<qsizetype>(0, events.size() - 12); i < events.size(); ++i)
             report += QStringLiteral("\n  %1. %2").arg(i + 1).arg(events[i].describe());
         QFAIL(qPrintable(report));
