@@ -32,10 +32,9 @@ Level clampedLevel(std::int16_t value)
 // Round to nearest, an exact half to the even neighbour.
 double roundHalfEven(double value)
 {
-    const double nearest = std::round(value); // halves away from zero
     if (std::fabs(value - std::trunc(value)) == 0.5)
         return 2.0 * std::round(value / 2.0);
-    return nearest;
+    return std::round(value);
 }
 
 // The pick's blend: the double sum is rounded first, then divided with truncation, so that for

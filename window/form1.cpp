@@ -59,6 +59,13 @@ QLabel *centredLabel(const QString &text, const QRect &geometry, QWidget *parent
     return label;
 }
 
+// Red, green and blue: the row headings, the readouts' prefixes and the entries' names.
+QString componentName(int component)
+{
+    const QString names[] = { QStringLiteral("赤"), QStringLiteral("緑"), QStringLiteral("青") };
+    return names[component];
+}
+
 QString fromU16(const std::u16string &text)
 {
     return QString::fromStdU16String(text);
@@ -93,9 +100,8 @@ void Form1::createControls()
         control->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(family)).arg(index));
     };
 
-    const QString rowNames[] = { QStringLiteral("赤"), QStringLiteral("緑"), QStringLiteral("青") };
     for (int i = 0; i < 3; ++i) {
-        Label1[i] = centredLabel(rowNames[i], QRect(8, 16 + 24 * i, 81, 17), this);
+        Label1[i] = centredLabel(componentName(i), QRect(8, 16 + 24 * i, 81, 17), this);
         name(Label1[i], "Label1", i);
     }
 
@@ -118,7 +124,7 @@ void Form1::createControls()
     Picture2->setGeometry(78, 96, 205, 33);
 
     for (int j = 2; j >= 0; --j) {
-        Label2[j] = centredLabel(rowNames[j], QRect(112, 168 + 24 * j, 121, 17), this);
+        Label2[j] = centredLabel(componentName(j), QRect(112, 168 + 24 * j, 121, 17), this);
         name(Label2[j], "Label2", j);
     }
     Picture1[2]->setGeometry(16, 176, 81, 41);
@@ -147,13 +153,12 @@ void Form1::describeForScreenReaders()
 {
     // Entries and surfaces get fixed names; the readout labels keep their captions as names, so
     // that every new caption is announced as the label's new name.
-    const QString component[] = { QStringLiteral("赤"), QStringLiteral("緑"),
-        QStringLiteral("青") };
     for (int i = 0; i < 3; ++i)
         Label1[i]->setAccessibleDescription(
-                QStringLiteral("右の2つの入力欄は、端 0 と端 1 の%1の値").arg(component[i]));
+                QStringLiteral("右の2つの入力欄は、端 0 と端 1 の%1の値").arg(componentName(i)));
     for (int i = 0; i < 6; ++i) {
-        Text1[i]->setAccessibleName(QStringLiteral("端 %1 の%2").arg(i / 3).arg(component[i % 3]));
+        Text1[i]->setAccessibleName(
+                QStringLiteral("端 %1 の%2").arg(i / 3).arg(componentName(i % 3)));
         Text1[i]->setAccessibleDescription(
                 QStringLiteral("0 から 255 までの数。端 %1 は%2の色")
                         .arg(i / 3)
@@ -170,7 +175,8 @@ void Form1::describeForScreenReaders()
             QStringLiteral("端 0 から端 1 までを 201 "
                            "段階で表示。押すかドラッグすると、その位置の混色を読み取ります"));
     for (int j = 0; j < 3; ++j)
-        Label2[j]->setAccessibleDescription(QStringLiteral("選んだ混色の%1の値").arg(component[j]));
+        Label2[j]->setAccessibleDescription(
+                QStringLiteral("選んだ混色の%1の値").arg(componentName(j)));
     Label2[3]->setAccessibleDescription(QStringLiteral("右に、選んだ位置での2色の比率を表示"));
     Label2[4]->setAccessibleDescription(
             QStringLiteral("選んだ位置での端 0 と端 1 の比率（パーセント）"));
