@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace window {
 
@@ -81,7 +82,7 @@ void Strip::drawLine(int x, int y1, int y2, QRgb colour)
         *pixel = opaque;
     m_deviceImageStale = true;
 
-    // One repaint serves every line drawn before it.
+    // A redraw is 201 lines; asking for a repaint once, not 201 times, is measurably cheaper.
     if (!m_repaintPending) {
         m_repaintPending = true;
         update(QRect(BorderWidth, BorderWidth, m_image.width(), m_image.height()));
@@ -95,14 +96,29 @@ const QImage &Strip::deviceImage(qreal scale)
             && m_deviceImage.devicePixelRatio() == scale)
         return m_deviceImage;
 
-    m_deviceImage = QImage(size, QImage::Format_RGB32);
-    m_deviceImage.setDevicePixelRatio(scale);
-    for (int y = 0; y < size.height(); ++y) {
-        const auto *source = reinterpret_cast<const QRgb *>(
-                m_image.constScanLine(std::min(unitAtDevicePixel(y, scale), m_image.height() - 1)));
-        auto *target = reinterpret_cast<QRgb *>(m_deviceImage.scanLine(y));
+    if (m_deviceImage.size() != size || m_deviceImage.devicePixelRatio() != scale) {
+        m_deviceImage = QImage(size, QImage::Format_RGB32);
+        m_deviceImage.setDevicePixelRatio(scale);
+        m_unitOfDeviceColumn.resize(static_cast<std::size_t>(size.width()));
         for (int x = 0; x < size.width(); ++x)
-            target[x] = source[std::min(unitAtDevicePixel(x, scale), m_image.width() - 1)];
+            m_unitOfDeviceColumn[static_cast<std::size_t>(x)] =
+                    std::min(unitAtDevicePixel(x, scale), m_image.width() - 1);
+    }
+    // A device row is either a copy of the row above (same unit) or the unit's row spread over
+    // the device columns; the column map is worked out once per scale.
+    const auto rowBytes = static_cast<std::size_t>(size.width()) * sizeof(QRgb);
+    int previousUnit = -1;
+    for (int y = 0; y < size.height(); ++y) {
+        const int unit = std::min(unitAtDevicePixel(y, scale), m_image.height() - 1);
+        auto *target = reinterpret_cast<QRgb *>(m_deviceImage.scanLine(y));
+        if (unit == previousUnit) {
+            std::memcpy(target, m_deviceImage.constScanLine(y - 1), rowBytes);
+            continue;
+        }
+        const auto *source = reinterpret_cast<const QRgb *>(m_image.constScanLine(unit));
+        for (std::size_t x = 0; x < m_unitOfDeviceColumn.size(); ++x)
+            target[x] = source[m_unitOfDeviceColumn[x]];
+        previousUnit = unit;
     }
     m_deviceImageStale = false;
     return m_deviceImage;
@@ -134,15 +150,12 @@ void Strip::paintEvent(QPaintEvent *)
     painter.drawImage(toDevice.inverted().map(onGrid), deviceImage(scale));
 }
 
-QPoint Strip::pixelAt(const QPointF &position) const
+QPoint Strip::pixelAt(const QPointF &inWindow) const
 {
-    const qreal scale = devicePixelRatioF();
-    if (scale == 1.0)
-        return QPoint(static_cast<int>(std::floor(position.x())) - BorderWidth,
-                static_cast<int>(std::floor(position.y())) - BorderWidth);
     // The device pixel under the pointer, then the unit drawn there. The small allowance keeps a
     // position on a pixel's edge, divided and multiplied again by the scale, in that pixel.
-    const QPointF device = mapTo(window(), position) * scale - QPointF(deviceOrigin());
+    const qreal scale = devicePixelRatioF();
+    const QPointF device = inWindow * scale - QPointF(deviceOrigin());
     constexpr qreal Allowance = 1e-4;
     return QPoint(unitAtDevicePixel(static_cast<int>(std::floor(device.x() + Allowance)), scale),
             unitAtDevicePixel(static_cast<int>(std::floor(device.y() + Allowance)), scale));
@@ -150,7 +163,7 @@ QPoint Strip::pixelAt(const QPointF &position) const
 
 void Strip::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint pixel = pixelAt(event->position());
+    const QPoint pixel = pixelAt(event->scenePosition());
     if (!m_image.rect().contains(pixel))
         return;
     emit mouseDown(buttonSet(event->button()), shiftSet(event->modifiers()),
@@ -159,7 +172,7 @@ void Strip::mousePressEvent(QMouseEvent *event)
 
 void Strip::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint pixel = pixelAt(event->position());
+    const QPoint pixel = pixelAt(event->scenePosition());
     emit mouseMove(buttonSet(event->buttons()), shiftSet(event->modifiers()),
             static_cast<float>(pixel.x()), static_cast<float>(pixel.y()));
 }

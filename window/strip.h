@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 namespace window {
 
@@ -38,8 +39,10 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    // The picture pixel shown under the pointer; negative or beyond the picture outside it.
-    QPoint pixelAt(const QPointF &position) const;
+    // The picture pixel shown under the pointer, from its position in the window: Qt rounds the
+    // position it gives a child widget to whole logical pixels, which on a scaled screen or on
+    // Wayland is not the pixel under the pointer. Negative or beyond the picture outside it.
+    QPoint pixelAt(const QPointF &inWindow) const;
     // The drawing area's top-left corner, in device pixels of the window, on the pixel grid.
     QPoint deviceOrigin() const;
     // The picture at the screen's scale, every unit a block of whole device pixels.
@@ -47,6 +50,7 @@ private:
 
     QImage m_image;
     QImage m_deviceImage;
+    std::vector<int> m_unitOfDeviceColumn;
     bool m_deviceImageStale = true;
     bool m_repaintPending = false;
 };

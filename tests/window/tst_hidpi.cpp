@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The window on a scaled screen (run with QT_SCALE_FACTOR set): the layout scales, the strip
+// The window at any scale (run with QT_SCALE_FACTOR set): the layout scales, the strip
 // keeps its 201 columns as crisp blocks of whole device pixels, and a press picks the column
 // drawn under the pointer.
 #include "entry.h"
@@ -8,6 +8,7 @@
 #include "swatch.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QtTest>
 #include <cmath>
 
@@ -22,6 +23,7 @@ private slots:
     void cleanup();
     void layoutScales();
     void columnsAreCrispBlocks();
+    void pickFindsTheColumnUnderThePointer_data();
     void pickFindsTheColumnUnderThePointer();
 
 private:
@@ -39,7 +41,6 @@ void TestHiDpi::init()
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     m_scale = m_form->devicePixelRatioF();
-    QVERIFY2(m_scale > 1, "run with QT_SCALE_FACTOR above 1");
 
     // Column x of the strip gets red level x: every column a colour of its own.
     QLineEdit *red1 = m_form->Text1[3];
@@ -56,9 +57,14 @@ void TestHiDpi::cleanup()
     m_form.reset();
 }
 
+// What was painted into the window, as the screen has it: not a fresh repaint.
 QImage TestHiDpi::windowPicture() const
 {
-    return m_form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCoreApplication::processEvents();
+    QPaintDevice *device = m_form->backingStore()->paintDevice();
+    if (device->devType() != QInternal::Image)
+        return {};
+    return static_cast<QImage *>(device)->convertToFormat(QImage::Format_RGB32);
 }
 
 QRect TestHiDpi::deviceArea() const
@@ -108,24 +114,49 @@ void TestHiDpi::columnsAreCrispBlocks()
     QVERIFY(qGreen(picture.pixel(area.right() + 1, area.center().y())) != 0);
 }
 
+void TestHiDpi::pickFindsTheColumnUnderThePointer_data()
+{
+    QTest::addColumn<qreal>("within");
+    // X reports whole device pixels; Wayland reports fractions of a logical pixel.
+    QTest::newRow("pixel's left edge") << 0.0;
+    QTest::newRow("pixel's middle") << 0.5;
+    QTest::newRow("pixel's right edge") << 0.99;
+}
+
+// Presses go to the window, as the platform delivers them, and take Qt's route to the strip.
 void TestHiDpi::pickFindsTheColumnUnderThePointer()
 {
+    QFETCH(qreal, within);
     const QImage picture = windowPicture();
     const QRect area = deviceArea();
-    const int y = area.center().y();
-    for (int x = area.left(); x <= area.right(); ++x) {
-        // The pointer in the middle of device pixel x, as the toolkit reports it: logical and
-        // relative to the strip.
-        const QPointF position =
-                QPointF((x + 0.5) / m_scale, (y + 0.5) / m_scale) - QPointF(78, 96);
-        QMouseEvent press(QEvent::MouseButtonPress, position,
-                m_form->Picture2->mapToGlobal(position), Qt::LeftButton, Qt::LeftButton, {});
-        QApplication::sendEvent(m_form->Picture2, &press);
-        QCOMPARE(m_form->Picture1[2]->colour().rgb(), picture.pixel(x, y) | 0xFF000000u);
-        QMouseEvent release(QEvent::MouseButtonRelease, position,
-                m_form->Picture2->mapToGlobal(position), Qt::LeftButton, Qt::NoButton, {});
-        QApplication::sendEvent(m_form->Picture2, &release);
+    QWindow *window = m_form->windowHandle();
+    QSet<QRgb> picked;
+    for (int y :
+            { area.top() - 1, area.top(), area.center().y(), area.bottom(), area.bottom() + 1 }) {
+        for (int x = area.left() - 2; x <= area.right() + 2; ++x) {
+            const QPointF position((x + within) / m_scale, (y + within) / m_scale);
+            const QPointF global = window->mapToGlobal(position);
+            const QRgb before = m_form->Picture1[2]->colour().rgb();
+            QMouseEvent press(QEvent::MouseButtonPress, position, position, global, Qt::LeftButton,
+                    Qt::LeftButton, {});
+            QApplication::sendEvent(window, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, position, position, global,
+                    Qt::LeftButton, Qt::NoButton, {});
+            QApplication::sendEvent(window, &release);
+
+            const QRgb after = m_form->Picture1[2]->colour().rgb();
+            const QString where = QStringLiteral("device pixel (%1, %2)").arg(x).arg(y);
+            if (area.contains(x, y)) {
+                // Inside the drawing area: the colour drawn under the pointer.
+                QVERIFY2(after == (picture.pixel(x, y) | 0xFF000000u), qPrintable(where));
+                picked.insert(after);
+            } else {
+                QVERIFY2(after == before, qPrintable(where + QStringLiteral(" is on the border")));
+            }
+        }
     }
+    // Every one of the 201 columns can be picked.
+    QCOMPARE(picked.size(), 201);
 }
 
 QTEST_MAIN(TestHiDpi)
