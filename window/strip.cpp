@@ -161,9 +161,21 @@ QPoint Strip::pixelAt(const QPointF &inWindow) const
             unitAtDevicePixel(static_cast<int>(std::floor(device.y() + Allowance)), scale));
 }
 
+QPointF Strip::positionInWindow(const QMouseEvent *event) const
+{
+    // On its way from the window Qt rounds position() but keeps scenePosition() whole. An event
+    // sent straight to the strip carries its own position as the scene position; that one is
+    // more than a rounding away from where the strip is, and the position is all there is.
+    const QPointF fromPosition = mapTo(window(), event->position());
+    const QPointF offset = event->scenePosition() - fromPosition;
+    if (std::abs(offset.x()) <= 0.5 && std::abs(offset.y()) <= 0.5)
+        return event->scenePosition();
+    return fromPosition;
+}
+
 void Strip::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint pixel = pixelAt(event->scenePosition());
+    const QPoint pixel = pixelAt(positionInWindow(event));
     if (!m_image.rect().contains(pixel))
         return;
     emit mouseDown(buttonSet(event->button()), shiftSet(event->modifiers()),
@@ -172,7 +184,7 @@ void Strip::mousePressEvent(QMouseEvent *event)
 
 void Strip::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint pixel = pixelAt(event->scenePosition());
+    const QPoint pixel = pixelAt(positionInWindow(event));
     emit mouseMove(buttonSet(event->buttons()), shiftSet(event->modifiers()),
             static_cast<float>(pixel.x()), static_cast<float>(pixel.y()));
 }

@@ -43,6 +43,7 @@ private:
     // position it gives a child widget to whole logical pixels, which on a scaled screen or on
     // Wayland is not the pixel under the pointer. Negative or beyond the picture outside it.
     QPoint pixelAt(const QPointF &inWindow) const;
+    QPointF positionInWindow(const QMouseEvent *event) const;
     // The drawing area's top-left corner, in device pixels of the window, on the pixel grid.
     QPoint deviceOrigin() const;
     // The picture at the screen's scale, every unit a block of whole device pixels.
