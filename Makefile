@@ -78,6 +78,12 @@ storm: build
 	@QT_QPA_PLATFORM=offscreen TESSALU_STORM_SEED=$(STORM_SEED) TESSALU_STORM_EVENTS=$(STORM_EVENTS) \
 		$(BUILD)/tests/window/tst_storm
 
+# The whole suite with warnings as errors on Debian 13 (Qt 6.8, GCC 14), in a root of its own
+# that build-debian13/ keeps for the next run; needs root.
+.PHONY: test-debian13
+test-debian13: deps
+	@tools/test-debian13
+
 # Writes docs/screenshot.png of the running window under Xvfb.
 screenshot: build
 	@tools/screenshot
