@@ -15,5 +15,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TESSALU_HOMEPAGE})
 # The Qt runtime (and the C++ runtime) as dpkg-shlibdeps finds them, and the Japanese font.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fcitx5-frontend-qt6 | ibus")
+# qt6-wayland is recommended, not required: without it a Wayland session gets a blurry XWayland window (or none without XWayland), but it pulls ~17 MB of Qt Quick/QML libraries an X11 desktop never uses, and apt installs recommends by default.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n, fcitx5-frontend-qt6 | ibus")
 include(CPack)
