@@ -553,7 +553,7 @@ void TestForm1::moveWithoutButtonChangesNothing()
 
 void TestForm1::tabOrderRunsToCommand1AndWraps()
 {
-    QApplication::setActiveWindow(m_form.get());
+    m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     m_form->Text1[0]->setFocus();
     QList<QWidget *> visited;

@@ -265,7 +265,7 @@ void TestStorm::windowAgreesWithItselfThroughout()
 
     Form1 form;
     form.show();
-    QApplication::setActiveWindow(&form);
+    form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QVERIFY(disagreement(form, std::nullopt).isEmpty());
 
