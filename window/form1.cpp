@@ -2,6 +2,7 @@
 #include "form1.h"
 
 #include "entry.h"
+#include "maximise_guard.h"
 #include "strip.h"
 #include "swatch.h"
 #include "window_font.h"
@@ -84,6 +85,7 @@ Form1::Form1(QWidget *parent)
     setWindowIcon(applicationIcon());
     setFont(windowFont());
     setFixedSize(ClientWidth, ClientHeight);
+    MaximiseGuard::install(this);
 
     createControls();
     describeForScreenReaders();
@@ -241,6 +243,7 @@ void Form1::showInformation(const std::u16string &title, const std::u16string &m
     QMessageBox box(QMessageBox::Information, fromU16(title), text, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.setFont(font());
+    MaximiseGuard::install(&box);
     box.exec();
 }
 
