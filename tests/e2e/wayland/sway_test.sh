@@ -1,0 +1,264 @@
+#!/bin/sh
+# The built program as a native Wayland client of a headless sway, at scales 1 and 2: the
+# start-up picture, typing into an entry, presses (at fractions of a pixel too) and a drag on the
+# strip, and the version box, with real input through the compositor (a virtual pointer and a
+# virtual keyboard). Colours are read back from the compositor's output and must be exact.
+# Usage: sway_test.sh path/to/tessalu path/to/virtual_pointer
+# Exits 77 (skipped) when sway or its tools are not installed.
+set -eu
+
+tessalu=$(realpath "$1")
+pointer_client=$(realpath "$2")
+here=$(dirname "$(realpath "$0")")
+app_id=$(sed -n 's/^TESSALU_APP_ID:STRING=//p' "$(dirname "$tessalu")/CMakeCache.txt" 2>/dev/null)
+app_id=${app_id:-io.github.tessalu.Tessalu}
+
+for tool in sway swaymsg grim wtype dbus-run-session; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+# Everything below runs inside a session bus of its own, as a desktop session would.
+if [ -z "${TESSALU_WAYLAND_INSIDE:-}" ]; then
+    export TESSALU_WAYLAND_INSIDE=1
+    status=0
+    dbus-run-session -- sh "$0" "$@" 2>"${TMPDIR:-/tmp}/tessalu-sway-$$.err" || status=$?
+    # A bus without privileges cannot raise its file limit; that warning is no finding.
+    grep -v 'Failed to set fd limit' "${TMPDIR:-/tmp}/tessalu-sway-$$.err" >&2 || true
+    rm -f "${TMPDIR:-/tmp}/tessalu-sway-$$.err"
+    exit $status
+fi
+
+. "$here/pixels.sh"
+
+work=$(mktemp -d)
+# sway refuses to run as root; then it runs as nobody, which must reach its runtime directory.
+chmod 711 "$work"
+sway_pid=
+app_pid=
+pointer_pid=
+cleanup() {
+    status=$?
+    set +e
+    exec 3>&- 4<&-
+    for pid in $pointer_pid $app_pid $sway_pid; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    rm -rf "$work"
+    exit $status
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$work/app.err" ] && sed 's/^/tessalu: /' "$work/app.err" >&2
+    exit 1
+}
+
+# Logical size of the output; at scale 2 it has twice as many device pixels each way.
+width=640
+height=480
+cat >"$work/sway.config" <<EOF
+xwayland disable
+output HEADLESS-1 resolution ${width}x${height} scale 1
+for_window [app_id="$app_id"] floating enable, border none, move position 0 0
+EOF
+chmod 644 "$work/sway.config"
+
+mkdir -m 700 "$work/sway-runtime"
+if [ "$(id -u)" -eq 0 ]; then
+    chown nobody "$work/sway-runtime"
+    as_compositor="setpriv --reuid=nobody --regid=nogroup --clear-groups"
+else
+    as_compositor=
+fi
+# shellcheck disable=SC2086 # the prefix is a command with its arguments
+env -i PATH="$PATH" XDG_RUNTIME_DIR="$work/sway-runtime" WLR_BACKENDS=headless \
+    WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman $as_compositor \
+    sway -c "$work/sway.config" >"$work/sway.log" 2>&1 &
+sway_pid=$!
+
+socket=
+for _ in $(seq 200); do
+    socket=$(find "$work/sway-runtime" -name 'wayland-*' ! -name '*.lock' 2>/dev/null | head -n 1)
+    ipc=$(find "$work/sway-runtime" -name 'sway-ipc.*' 2>/dev/null | head -n 1)
+    [ -n "$socket" ] && [ -n "$ipc" ] && break
+    kill -0 "$sway_pid" 2>/dev/null || break
+    sleep 0.05
+done
+[ -n "$socket" ] && [ -n "$ipc" ] || { cat "$work/sway.log" >&2; fail "sway did not start"; }
+
+# The clients: the program as a Wayland session starts it, the pointer, the keyboard, grim.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY="$socket" SWAYSOCK="$ipc"
+export XDG_SESSION_TYPE=wayland LC_ALL=C.UTF-8
+unset DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING
+
+mkfifo "$work/pointer.in" "$work/pointer.out"
+"$pointer_client" $width $height <"$work/pointer.in" >"$work/pointer.out" &
+pointer_pid=$!
+exec 3>"$work/pointer.in" 4<"$work/pointer.out"
+read -r answer <&4 && [ "$answer" = ready ] || fail "the pointer client did not start"
+pointer() {
+    echo "$*" >&3
+    read -r answer <&4 || fail "the pointer client ended"
+    [ "$answer" = ok ] || fail "the pointer client did not take: $*"
+}
+
+polls=100
+settle=0.2
+
+# Client-area positions (logical pixels) of the drawing areas, inside their two-pixel borders.
+strip_left=80
+strip_y=110
+swatch0="40 112"
+swatch1="330 112"
+blend="58 196"
+
+snap() { grim -t ppm "$work/screen.ppm"; }
+# The colour at a logical point, or at a device pixel offset from it: at x y [dx dy].
+at() { pixel "$work/screen.ppm" $(($1 * scale + ${3:-0})) $(($2 * scale + ${4:-0})); }
+expect_at() { # x y "r g b" what
+    actual=$(at "$1" "$2")
+    [ "$actual" = "$3" ] || fail "$4 (scale $scale): at ($1, $2) expected $3, got $actual"
+}
+wait_at() {
+    for _ in $(seq $polls); do
+        snap
+        [ "$(at "$1" "$2")" = "$3" ] && return 0
+        sleep 0.05
+    done
+    expect_at "$@"
+}
+window_listed() { swaymsg -t get_tree | grep -q "$1"; }
+
+start_app() {
+    "$tessalu" 2>"$work/app.err" &
+    app_pid=$!
+    for _ in $(seq $polls); do
+        window_listed "\"app_id\": \"$app_id\"" && break
+        kill -0 "$app_pid" 2>/dev/null || fail "the program ended at start-up"
+        sleep 0.05
+    done
+    window_listed "\"app_id\": \"$app_id\"" || fail "no window with the app id $app_id"
+    swaymsg -t get_tree | grep -q '"shell": "xdg_shell"' || fail "the window is not a native one"
+}
+
+stop_app() {
+    kill -TERM "$app_pid"
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=
+    [ "$status" = 0 ] || fail "the program exited with status $status"
+    # A native start says nothing: no missing plugin, no fallback, no protocol warning.
+    [ ! -s "$work/app.err" ] || fail "the program wrote to stderr"
+}
+
+# The start-up picture: black, white, and the strip between.
+check_start_up() {
+    wait_at $swatch1 "255 255 255" "swatch of end 1 at start"
+    expect_at $swatch0 "0 0 0" "swatch of end 0 at start"
+    expect_at $((strip_left + 0)) $strip_y "0 0 0" "strip column 0"
+    expect_at $((strip_left + 1)) $strip_y "1 1 1" "strip column 1"
+    expect_at $((strip_left + 100)) $strip_y "127 127 127" "strip column 100"
+    expect_at $((strip_left + 199)) $strip_y "253 253 253" "strip column 199"
+    expect_at $((strip_left + 200)) $strip_y "255 255 255" "strip column 200"
+}
+
+# A press at a logical x of the window (fractions kept) must pick the colour drawn under it.
+# A press on an end column of another colour first makes sure that the press below is seen.
+press_picks_drawn_colour() { # x what
+    # The compositor draws the pointer into its output: park it off the window to read the strip.
+    pointer move 600 400
+    snap
+    drawn=$(pixel "$work/screen.ppm" "$(awk "BEGIN { printf \"%d\", $1 * $scale }")" \
+            $((strip_y * scale)))
+    for other in $strip_left $((strip_left + 200)); do
+        [ "$(at $other $strip_y)" != "$drawn" ] && break
+    done
+    pointer move $other $strip_y
+    pointer click
+    wait_at $blend "$(at $other $strip_y)" "blend swatch after a press on an end column"
+    pointer move "$1" $strip_y
+    pointer press
+    wait_at $blend "$drawn" "blend swatch after a press $2"
+    pointer release
+}
+
+# --- Scale 1 ---------------------------------------------------------------------------------
+scale=1
+start_app
+check_start_up
+
+# Type 128 into the green of end 0, key by key, after selecting its text.
+pointer move 160 44
+pointer click
+# One keyboard for all keys, and a moment for the program to take its keymap before the first.
+wtype -s 300 -M ctrl a -m ctrl -d 30 128
+wait_at $swatch0 "0 128 0" "swatch of end 0 after typing 128 into green"
+expect_at $((strip_left + 0)) $strip_y "0 128 0" "strip column 0 after typing"
+expect_at $((strip_left + 100)) $strip_y "127 191 127" "strip column 100 after typing"
+
+# Press on column 50, then drag to 150 and on beyond the right edge, where the pick stops.
+pointer move $((strip_left + 50)) $strip_y
+pointer press
+wait_at $blend "63 159 63" "blend swatch after a press on column 50"
+pointer move $((strip_left + 150)) $strip_y
+wait_at $blend "191 223 191" "blend swatch dragged to column 150"
+for column in 199 200 201 230 260; do
+    pointer move $((strip_left + column)) $strip_y
+done
+sleep $settle
+snap
+expect_at $blend "255 255 255" "blend swatch dragged beyond the right edge"
+pointer release
+
+# Half a pixel into a column is still that column; a press on the border picks nothing.
+press_picks_drawn_colour "$strip_left.5" "at 0.5"
+expect_at $blend "0 128 0" "blend swatch after a press at 0.5 (column 0)"
+press_picks_drawn_colour "$((strip_left + 100)).5" "at 100.5"
+expect_at $blend "127 191 127" "blend swatch after a press at 100.5 (column 100)"
+pointer move "$((strip_left - 1)).6" $strip_y
+pointer press
+sleep $settle
+snap
+expect_at $blend "127 191 127" "blend swatch after a press on the border at -0.4"
+pointer release
+
+# The version box opens on a click and closes with Enter.
+pointer move 300 190
+pointer click
+for _ in $(seq $polls); do
+    window_listed '"name": "バージョン情報"' && break
+    sleep 0.05
+done
+window_listed '"name": "バージョン情報"' || fail "the version box did not open"
+wtype -s 300 -k Return
+for _ in $(seq $polls); do
+    window_listed '"name": "バージョン情報"' || break
+    sleep 0.05
+done
+! window_listed '"name": "バージョン情報"' || fail "the version box did not close"
+kill -0 "$app_pid" || fail "the program ended"
+stop_app
+
+# --- Scale 2 ---------------------------------------------------------------------------------
+scale=2
+swaymsg output HEADLESS-1 resolution $((width * 2))x$((height * 2)) scale 2 >/dev/null
+start_app
+check_start_up
+# Each column is two device pixels wide; a press on either picks the colour drawn there.
+for column in 0 1 50 99 100 199 200; do
+    press_picks_drawn_colour "$((strip_left + column)).25" "on the left pixel of column $column"
+    press_picks_drawn_colour "$((strip_left + column)).75" "on the right pixel of column $column"
+done
+pointer move $((strip_left + 50)) $strip_y
+pointer press
+wait_at $blend "63 63 63" "blend swatch after a press on column 50"
+pointer move $((strip_left + 150)) $strip_y
+wait_at $blend "191 191 191" "blend swatch dragged to column 150"
+pointer release
+stop_app
+
+echo "sway: all checks passed"

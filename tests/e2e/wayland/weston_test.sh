@@ -1,0 +1,218 @@
+#!/bin/sh
+# The built program under weston, which leaves the title bar to the client, so that Qt draws its
+# own: a click on the maximise button of the main window and of the version box, and a
+# double-click on the title bar, must leave the program running at its fixed size. weston runs on
+# a virtual X display of its own; its output is read back and its input driven there.
+# Usage: weston_test.sh path/to/tessalu
+# Exits 77 (skipped) when weston or its tools are not installed.
+set -eu
+
+tessalu=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
+screen_width=640
+screen_height=480
+
+for tool in weston Xvfb xdotool import; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+if [ -z "${TESSALU_WESTON_INSIDE:-}" ]; then
+    export TESSALU_WESTON_INSIDE=1
+    exec "$here/../../../tools/with-xvfb" ${screen_width}x${screen_height} sh "$0" "$tessalu"
+fi
+
+. "$here/pixels.sh"
+
+work=$(mktemp -d)
+weston_pid=
+app_pid=
+cleanup() {
+    status=$?
+    set +e
+    for pid in $app_pid $weston_pid; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    rm -rf "$work"
+    exit $status
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$work/app.err" ] && sed 's/^/tessalu: /' "$work/app.err" >&2
+    exit 1
+}
+
+# A black desktop without a panel: every other pixel belongs to a window.
+cat >"$work/weston.ini" <<EOF
+[core]
+shell=desktop-shell.so
+idle-time=0
+[shell]
+background-color=0xff000000
+panel-position=none
+locking=false
+animation=none
+startup-animation=none
+EOF
+weston --backend=x11-backend.so --use-pixman --width=$screen_width --height=$screen_height \
+    --socket=tessalu-test --config="$work/weston.ini" --log="$work/weston.log" \
+    >"$work/weston.out" 2>&1 &
+weston_pid=$!
+for _ in $(seq 200); do
+    [ -S "$XDG_RUNTIME_DIR/tessalu-test" ] && break
+    kill -0 "$weston_pid" 2>/dev/null || break
+    sleep 0.05
+done
+[ -S "$XDG_RUNTIME_DIR/tessalu-test" ] || { cat "$work/weston.log" >&2; fail "weston did not start"; }
+
+export WAYLAND_DISPLAY=tessalu-test XDG_SESSION_TYPE=wayland LC_ALL=C.UTF-8
+polls=100
+settle=0.3
+
+snap() { import -window root -depth 8 "ppm:$work/screen.ppm"; }
+at() { pixel "$work/screen.ppm" "$1" "$2"; }
+
+# The screenshot as hexadecimal text, a row of pixels a line, six digits a pixel.
+hex_rows() {
+    od -An -v -tx1 -w$((screen_width * 3)) -j "$(head -n 3 "$work/screen.ppm" | wc -c)" \
+            "$work/screen.ppm" | tr -d ' '
+}
+
+# The bounding box "left top right bottom" of everything that is not desktop.
+window_box() {
+    hex_rows | awk '{ if (match($0, /^(000000)*/) && RLENGTH < length($0)) {
+            l = RLENGTH / 6; sub(/(000000)*$/, ""); r = length($0) / 6 - 1
+            if (left == "" || l < left) left = l; if (r > right) right = r
+            if (top == "") top = NR - 1; bottom = NR - 1 } }
+        END { if (top != "") print left, top, right, bottom }'
+}
+
+# A block of the screenshot, a row a line: x y width height.
+block_rows() {
+    hex_rows | awk -v x="$1" -v y="$2" -v w="$3" -v h="$4" \
+        'NR - 1 >= y && NR - 1 < y + h { print substr($0, x * 6 + 1, w * 6) }'
+}
+
+# Every place where a block (from block_rows) is shown: "x y" of its top-left corners.
+find_block() {
+    hex_rows | awk -v blockfile="$1" '
+        BEGIN { while ((getline line < blockfile) > 0) block[n++] = line; w = length(block[0]) }
+        { screen[NR - 1] = $0 }
+        END {
+            for (y = 0; y + n <= NR; y++) {
+                from = 0
+                while ((at = index(substr(screen[y], from + 1), block[0])) > 0) {
+                    from += at
+                    if ((from - 1) % 6) continue
+                    same = 1
+                    for (k = 1; k < n && same; k++) same = substr(screen[y + k], from, w) == block[k]
+                    if (same) print (from - 1) / 6, y
+                }
+            }
+        }'
+}
+
+# Qt's title bar: 30 pixels high, 3-pixel borders; buttons of 18 pixels, 6 from the top,
+# the close button 8 from the right edge and the maximise button 23 to its left.
+title_height=30
+border=3
+maximise_from_right=$((8 + 18 + 5 + 18))
+
+wait_for_window() { # expected "left top right bottom", or any
+    for _ in $(seq $polls); do
+        snap
+        box=$(window_box)
+        [ -n "$box" ] && { [ "$1" = any ] || [ "$box" = "$1" ]; } && return 0
+        sleep 0.05
+    done
+    fail "$2: the window is at ($box), expected ($1)"
+}
+alive() { kill -0 "$app_pid" 2>/dev/null || fail "the program ended $1"; }
+
+"$tessalu" 2>"$work/app.err" &
+app_pid=$!
+wait_for_window any "at start"
+sleep $settle
+wait_for_window any "at start"
+main=$box
+set -- $main
+left=$1 top=$2 right=$3
+[ $(($3 - $1 + 1))x$(($4 - $2 + 1)) = $((388 + 2 * border))x$((260 + title_height + border)) ] \
+    || fail "the window with its title bar is $(($3 - $1 + 1))x$(($4 - $2 + 1))"
+
+# The start-up picture, so that the window found is the program's.
+client_x=$((left + border))
+client_y=$((top + title_height))
+[ "$(at $((client_x + 80)) $((client_y + 110)))" = "0 0 0" ] || fail "strip column 0 at start"
+[ "$(at $((client_x + 180)) $((client_y + 110)))" = "127 127 127" ] || fail "strip column 100 at start"
+
+# The maximise button of the active window, as drawn.
+maximise_x=$((right + 1 - maximise_from_right))
+maximise_y=$((top + 6))
+block_rows $maximise_x $maximise_y 18 18 >"$work/maximise.block"
+
+# A click on it: the compositor maximises, the window takes the size and is restored at once.
+xdotool mousemove $((maximise_x + 9)) $((maximise_y + 9)) click 1
+sleep $settle
+alive "after a click on the maximise button"
+wait_for_window "$main" "after a click on the maximise button"
+# Twice more, and a double-click on the title bar.
+xdotool click 1
+sleep $settle
+xdotool click 1
+sleep $settle
+xdotool mousemove $((left + 120)) $((top + 15)) click --repeat 2 --delay 80 1
+sleep $settle
+alive "after clicks on the title bar"
+wait_for_window "$main" "after clicks on the title bar"
+
+# The window still works: a press on column 50 picks its colour.
+xdotool mousemove $((client_x + 80 + 50)) $((client_y + 110)) click 1
+for _ in $(seq $polls); do
+    snap
+    [ "$(at $((client_x + 58)) $((client_y + 196)))" = "63 63 63" ] && break
+    sleep 0.05
+done
+[ "$(at $((client_x + 58)) $((client_y + 196)))" = "63 63 63" ] \
+    || fail "a press on column 50 after the maximise clicks did not pick"
+
+# The version box: found by its active maximise button, which the inactive main window no
+# longer shows in the same colours.
+xdotool mousemove $((client_x + 300)) $((client_y + 190)) click 1
+found=
+for _ in $(seq $polls); do
+    snap
+    found=$(find_block "$work/maximise.block" | grep -v "^$maximise_x $maximise_y\$" | head -n 1)
+    [ -n "$found" ] && break
+    sleep 0.05
+done
+[ -n "$found" ] || fail "the version box did not open"
+set -- $found
+xdotool mousemove $(($1 + 9)) $(($2 + 9)) click 1
+sleep $settle
+alive "after a click on the version box's maximise button"
+# The pointer out of the way, over the main window's empty lower left corner.
+xdotool mousemove $((client_x + 20)) $((client_y + 245))
+for _ in $(seq 20); do
+    snap
+    [ "$(find_block "$work/maximise.block" | grep -v "^$maximise_x $maximise_y\$" | head -n 1)" \
+            = "$found" ] && break
+    sleep 0.05
+done
+[ "$(find_block "$work/maximise.block" | grep -v "^$maximise_x $maximise_y\$" | head -n 1)" \
+        = "$found" ] || fail "the version box did not come back to its place and size"
+xdotool key Return
+wait_for_window "$main" "after the version box closed"
+alive "after the version box closed"
+
+kill -TERM "$app_pid"
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" = 0 ] || fail "the program exited with status $status"
+! grep -q 'Protocol error\|does not match' "$work/app.err" || fail "the compositor reported an error"
+
+echo "weston: all checks passed"
