@@ -13,6 +13,9 @@ here=$(dirname "$(realpath "$0")")
 app_id=$(sed -n 's/^TESSALU_APP_ID:STRING=//p' "$(dirname "$tessalu")/CMakeCache.txt" 2>/dev/null)
 app_id=${app_id:-io.github.tessalu.Tessalu}
 
+# Under the sanitizers the toolkit's Wayland plugin has not been vetted for leaks; these checks
+# belong to the plain build.
+[ -z "${ASAN_OPTIONS:-}" ] || { echo "SKIP: not under the sanitizers"; exit 77; }
 for tool in sway swaymsg grim wtype dbus-run-session; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done

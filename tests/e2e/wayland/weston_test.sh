@@ -12,6 +12,9 @@ here=$(dirname "$(realpath "$0")")
 screen_width=640
 screen_height=480
 
+# Under the sanitizers the toolkit's Wayland plugin has not been vetted for leaks; these checks
+# belong to the plain build.
+[ -z "${ASAN_OPTIONS:-}" ] || { echo "SKIP: not under the sanitizers"; exit 77; }
 for tool in weston Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
