@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "form1.h"
 
+#include "accessibility.h"
+#include "accessible_information_box.h"
 #include "entry.h"
 #include "maximise_guard.h"
 #include "strip.h"
@@ -153,8 +155,11 @@ void Form1::createControls()
 
 void Form1::describeForScreenReaders()
 {
-    // Entries and surfaces get fixed names; the readout labels keep their captions as names, so
-    // that every new caption is announced as the label's new name.
+    installAccessibleInterfaces();
+    // Entries, the strip and the button get fixed names; a swatch's name tells its colour too
+    // (accessibility.cpp). The readout labels keep their captions as names: a new caption goes
+    // out as a name change, which screen readers drop for labels (Orca: "Ignoring event type due
+    // to role"), so each pick is also announced once complete (setLabelCaption).
     for (int i = 0; i < 3; ++i)
         Label1[i]->setAccessibleDescription(
                 QStringLiteral("右の2つの入力欄は、端 0 と端 1 の%1の値").arg(componentName(i)));
@@ -233,6 +238,9 @@ void Form1::drawStripLine(int x, int y1, int y2, mixer::ColourValue colour)
 void Form1::setLabelCaption(int label, const std::u16string &caption)
 {
     Label2.at(static_cast<std::size_t>(label))->setText(fromU16(caption));
+    // The shares are the last readout a pick writes: the answer is complete, so have it heard.
+    if (label == 4)
+        announcePick(*this);
 }
 
 void Form1::showInformation(const std::u16string &title, const std::u16string &message)
@@ -240,7 +248,8 @@ void Form1::showInformation(const std::u16string &title, const std::u16string &m
     // A CR LF pair is one line break on screen.
     QString text = fromU16(message);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(QMessageBox::Information, fromU16(title), text, QMessageBox::Ok, this);
+    AccessibleInformationBox box(
+            QMessageBox::Information, fromU16(title), text, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.setFont(font());
     MaximiseGuard::install(&box);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "swatch.h"
 
+#include "accessibility.h"
 #include "sunken_border.h"
 
-#include <QAccessibleWidget>
+#include <QAccessible>
 #include <QPainter>
 #include <cmath>
 
@@ -29,33 +30,6 @@ double contrast(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// A swatch is a picture to a screen reader, whose value is its colour in words.
-class SwatchAccessible final : public QAccessibleWidget
-{
-public:
-    explicit SwatchAccessible(Swatch *swatch) : QAccessibleWidget(swatch, QAccessible::Graphic) { }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t != QAccessible::Value)
-            return QAccessibleWidget::text(t);
-        const auto *swatch = static_cast<const Swatch *>(widget());
-        if (!swatch->hasColour())
-            return QStringLiteral("なし");
-        const QColor c = swatch->colour();
-        const QString levels =
-                QStringLiteral("赤 %1、緑 %2、青 %3").arg(c.red()).arg(c.green()).arg(c.blue());
-        return swatch->hasText() ? QStringLiteral("エラー。") + levels : levels;
-    }
-};
-
-QAccessibleInterface *swatchAccessible(const QString &className, QObject *object)
-{
-    if (className == QLatin1String(Swatch::staticMetaObject.className()))
-        return new SwatchAccessible(static_cast<Swatch *>(object));
-    return nullptr;
-}
-
 } // namespace
 
 QColor markColour(const QColor &textColour, const QColor &background)
@@ -72,11 +46,14 @@ Swatch::Swatch(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(swatchAccessible);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+}
+
+// The swatch's name carries its colour and texts in words (accessibility.cpp): every change of
+// either is a change of name, which screen readers follow.
+void Swatch::nameChanged()
+{
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void Swatch::setColour(const QColor &colour)
@@ -84,6 +61,7 @@ void Swatch::setColour(const QColor &colour)
     m_colour = colour;
     m_texts.clear();
     update();
+    nameChanged();
 }
 
 QColor Swatch::colour() const
@@ -95,6 +73,17 @@ void Swatch::drawText(const QPoint &twips, const QString &text)
 {
     m_texts.append({ twips, text });
     update();
+    nameChanged();
+    // A sighted user sees the text appear wherever the focus is; so is it heard.
+    announce(this, accessibleName() + QLatin1Char(' ') + text);
+}
+
+QStringList Swatch::texts() const
+{
+    QStringList texts;
+    for (const Text &drawn : m_texts)
+        texts.append(drawn.text);
+    return texts;
 }
 
 void Swatch::paintEvent(QPaintEvent *)

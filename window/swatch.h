@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // A colour swatch: a background colour in a sunken border, and the texts drawn on it since the
-// colour was last set. Text positions are in twips, 15 to a pixel.
+// colour was last set. Text positions are in twips, 15 to a pixel. Screen readers get the colour
+// and the texts in words (accessibility.cpp), and hear every text drawn.
 #pragma once
 
 #include <QColor>
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
 
@@ -34,11 +36,15 @@ public:
     void drawText(const QPoint &twips, const QString &text);
     bool hasColour() const { return m_colour.has_value(); }
     bool hasText() const { return !m_texts.isEmpty(); }
+    // The texts drawn since the colour was last set, in the order drawn.
+    QStringList texts() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void nameChanged();
+
     struct Text
     {
         QPoint twips;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
-// What a screen reader learns from the window: every control's role, name, description and
-// value, and the announcements of new readouts.
+// What a screen reader learns from the window, in process: every control's role, name,
+// description and value, the wording of a pick, and the version box. What crosses the AT-SPI
+// bus, and what Orca says, is tested in tests/a11y.
+#include "accessibility.h"
+#include "accessible_information_box.h"
 #include "entry.h"
 #include "form1.h"
 #include "strip.h"
@@ -23,6 +26,9 @@ private slots:
     void everyControlIsDescribed();
     void readoutsAreNamedByTheirCaptions();
     void swatchValueTellsTheColourAndTheMark();
+    void pickInWords_data();
+    void pickInWords();
+    void versionBoxIsAModalDialog();
 };
 
 void TestAccessibility::everyControlIsDescribed_data()
@@ -47,13 +53,14 @@ void TestAccessibility::everyControlIsDescribed_data()
     row("Text1_3", QAccessible::EditableText, QStringLiteral("端 1 の赤"), QStringLiteral("255"));
     row("Text1_4", QAccessible::EditableText, QStringLiteral("端 1 の緑"), QStringLiteral("255"));
     row("Text1_5", QAccessible::EditableText, QStringLiteral("端 1 の青"), QStringLiteral("255"));
-    row("Picture1_0", QAccessible::Graphic, QStringLiteral("端 0 の色"), black);
-    row("Picture1_1", QAccessible::Graphic, QStringLiteral("端 1 の色"), white);
+    row("Picture1_0", QAccessible::Graphic, QStringLiteral("端 0 の色 ") + black, black);
+    row("Picture1_1", QAccessible::Graphic, QStringLiteral("端 1 の色 ") + white, white);
     row("Picture2", QAccessible::Client, QStringLiteral("グラデーション"));
     row("Label2_2", QAccessible::StaticText, QStringLiteral("青"));
     row("Label2_1", QAccessible::StaticText, QStringLiteral("緑"));
     row("Label2_0", QAccessible::StaticText, QStringLiteral("赤"));
-    row("Picture1_2", QAccessible::Graphic, QStringLiteral("選んだ混色"), QStringLiteral("なし"));
+    row("Picture1_2", QAccessible::Graphic, QStringLiteral("選んだ混色 なし"),
+            QStringLiteral("なし"));
     row("Label2_3", QAccessible::StaticText, QStringLiteral("2色の比率"));
     row("Command1", QAccessible::Button, QStringLiteral("バージョン情報"));
     row("Label2_4", QAccessible::StaticText, QString());
@@ -78,8 +85,8 @@ void TestAccessibility::everyControlIsDescribed()
         QCOMPARE(accessible->text(QAccessible::Value), value);
 }
 
-// A label without a name of its own is named by its caption, and the toolkit announces every
-// new caption as a name change; so each pick is read out as it happens.
+// A label without a name of its own is named by its caption; the blend swatch's name tells the
+// blend.
 void TestAccessibility::readoutsAreNamedByTheirCaptions()
 {
     Form1 form;
@@ -92,8 +99,8 @@ void TestAccessibility::readoutsAreNamedByTheirCaptions()
     QCOMPARE(name(form.Label2[0]), QStringLiteral("赤 － 127"));
     QCOMPARE(name(form.Label2[2]), QStringLiteral("青 － 127"));
     QCOMPARE(name(form.Label2[4]), QStringLiteral(" 50 ： 50"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(form.Picture1[2])->text(QAccessible::Value),
-            QStringLiteral("赤 127、緑 127、青 127"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(form.Picture1[2])->text(QAccessible::Name),
+            QStringLiteral("選んだ混色 赤 127、緑 127、青 127"));
 }
 
 void TestAccessibility::swatchValueTellsTheColourAndTheMark()
@@ -101,8 +108,62 @@ void TestAccessibility::swatchValueTellsTheColourAndTheMark()
     Form1 form;
     form.Text1[1]->selectAll();
     QTest::keyClick(form.Text1[1], Qt::Key_Backspace);
-    QCOMPARE(QAccessible::queryAccessibleInterface(form.Picture1[0])->text(QAccessible::Value),
-            QStringLiteral("エラー。赤 0、緑 0、青 0"));
+    QAccessibleInterface *swatch = QAccessible::queryAccessibleInterface(form.Picture1[0]);
+    QCOMPARE(swatch->text(QAccessible::Value), QStringLiteral("エラー。赤 0、緑 0、青 0"));
+    QCOMPARE(swatch->text(QAccessible::Name), QStringLiteral("端 0 の色 エラー。赤 0、緑 0、青 0"));
+    QTest::keyClick(form.Text1[1], Qt::Key_7);
+    QCOMPARE(swatch->text(QAccessible::Name), QStringLiteral("端 0 の色 赤 0、緑 7、青 0"));
+}
+
+// The shares readout's caption, said: no blanks around the numbers, a zero before a bare point.
+void TestAccessibility::pickInWords_data()
+{
+    QTest::addColumn<QColor>("blend");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("words");
+    QTest::newRow(" 50 ： 50 -> 50 対 50")
+            << QColor(127, 127, 127) << QStringLiteral(" 50 ： 50")
+            << QStringLiteral("赤 127、緑 127、青 127、2色の比率 50 対 50");
+    QTest::newRow(" 99.5 ： .5 -> 99.5 対 0.5")
+            << QColor(1, 1, 1) << QStringLiteral(" 99.5 ： .5")
+            << QStringLiteral("赤 1、緑 1、青 1、2色の比率 99.5 対 0.5");
+    QTest::newRow(" 0 ： 100 -> 0 対 100")
+            << QColor(255, 0, 3) << QStringLiteral(" 0 ： 100")
+            << QStringLiteral("赤 255、緑 0、青 3、2色の比率 0 対 100");
+}
+
+void TestAccessibility::pickInWords()
+{
+    QFETCH(QColor, blend);
+    QFETCH(QString, caption);
+    QFETCH(QString, words);
+    QCOMPARE(window::pickInWords(blend, caption), words);
+}
+
+// The toolkit makes every message box an alert; the version box is a dialog, modal while shown.
+void TestAccessibility::versionBoxIsAModalDialog()
+{
+    Form1 form;
+    QString kind;
+    QAccessible::Role role = QAccessible::NoRole;
+    QAccessible::State state;
+    QString name;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        kind = QString::fromLatin1(box->metaObject()->className());
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+        role = accessible->role();
+        state = accessible->state();
+        name = accessible->text(QAccessible::Name);
+        box->close();
+    });
+    form.Command1_Click();
+    QCOMPARE(kind, QStringLiteral("window::AccessibleInformationBox"));
+    QCOMPARE(role, QAccessible::Dialog);
+    QVERIFY(state.modal);
+    QCOMPARE(name, QStringLiteral("バージョン情報"));
 }
 
 QTEST_MAIN(TestAccessibility)
