@@ -1,0 +1,246 @@
+# SPDX-License-Identifier: MIT
+"""What crosses the AT-SPI bus from the running program, read as a screen reader reads it: every
+control's role, name and description, the swatches' colours after entries and picks, a failed
+entry exposed and cleared, the events of a pick, and the version box.
+
+Usage (inside tools/with-xvfb): bus_test.py path/to/tessalu"""
+
+from a11y_session import Failure, Session, announces, pump, run, wait_for, xdotool
+from gi.repository import Atspi
+
+# role, name, description of each control, at start
+CONTROLS = [
+    ("label", "赤", "右の2つの入力欄は、端 0 と端 1 の赤の値"),
+    ("label", "緑", "右の2つの入力欄は、端 0 と端 1 の緑の値"),
+    ("label", "青", "右の2つの入力欄は、端 0 と端 1 の青の値"),
+    ("text", "端 0 の赤", "0 から 255 までの数。端 0 は左端の色"),
+    ("text", "端 0 の緑", "0 から 255 までの数。端 0 は左端の色"),
+    ("text", "端 0 の青", "0 から 255 までの数。端 0 は左端の色"),
+    ("text", "端 1 の赤", "0 から 255 までの数。端 1 は右端の色"),
+    ("text", "端 1 の緑", "0 から 255 までの数。端 1 は右端の色"),
+    ("text", "端 1 の青", "0 から 255 までの数。端 1 は右端の色"),
+    ("image", "端 0 の色 赤 0、緑 0、青 0", "グラデーションの左端の色"),
+    ("image", "端 1 の色 赤 255、緑 255、青 255", "グラデーションの右端の色"),
+    ("image", "選んだ混色 なし", "グラデーションで選んだ位置の混色"),
+    ("filler", "グラデーション",
+     "端 0 から端 1 までを 201 段階で表示。押すかドラッグすると、その位置の混色を読み取ります"),
+    ("label", "赤", "選んだ混色の赤の値"),
+    ("label", "緑", "選んだ混色の緑の値"),
+    ("label", "青", "選んだ混色の青の値"),
+    ("label", "2色の比率", "右に、選んだ位置での2色の比率を表示"),
+    ("label", "", "選んだ位置での端 0 と端 1 の比率（パーセント）"),
+    ("push button", "バージョン情報", "バージョン情報を表示します"),
+]
+
+# Picks on black to white, from the worked values: column, what is announced.
+PICKS = [
+    (100, "赤 127、緑 127、青 127、2色の比率 50 対 50"),
+    (1, "赤 1、緑 1、青 1、2色の比率 99.5 対 0.5"),
+]
+
+EVENTS = ["object:property-change:accessible-name", "object:state-changed:showing",
+          "object:announcement"]
+
+
+def strip_x(column):
+    return 78 + 2 + column
+
+
+STRIP_Y = 110
+
+
+class Recorder:
+    """Every event of the listened types, in the order it arrives."""
+
+    def __init__(self):
+        self.events = []
+        self.listener = Atspi.EventListener.new(self.record)
+        for kind in EVENTS:
+            self.listener.register(kind)
+
+    def record(self, event):
+        data = event.any_data if isinstance(event.any_data, str) else None
+        self.events.append((event.type, event.source, event.detail1, data))
+
+    def mark(self):
+        return len(self.events)
+
+    def since(self, mark):
+        return self.events[mark:]
+
+
+def fresh(accessible):
+    accessible.clear_cache()
+    return accessible
+
+
+def name(accessible):
+    return fresh(accessible).get_name()
+
+
+def describe(accessible):
+    fresh(accessible)
+    return (accessible.get_role_name(), accessible.get_name(), accessible.get_description())
+
+
+def children(accessible):
+    fresh(accessible)
+    return [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]
+
+
+def descendants(accessible):
+    for child in children(accessible):
+        yield child
+        yield from descendants(child)
+
+
+def settle(app):
+    """Waits until every event the program sent so far has arrived: the program answers a call
+    only after it has sent what it sent before it."""
+    fresh(app).get_child_count()
+    pump()
+
+
+def announcements(events):
+    """The texts said to screen readers among `events`: announcements (Qt 6.8), or the showings
+    of the window's notice (before)."""
+    if announces():
+        return [(data, politeness) for kind, _, politeness, data in events
+                if kind == "object:announcement"]
+    return [(name(source), None) for kind, source, shown, _ in events
+            if kind == "object:state-changed:showing" and shown
+            and source.get_role() == Atspi.Role.NOTIFICATION]
+
+
+def renamed(events, accessible):
+    return any(kind == "object:property-change:accessible-name" and source == accessible
+               for kind, source, _, _ in events)
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+ATSPI_LIVE_POLITE = 1
+
+
+def check_announced(texts, expected, what):
+    expect([text for text, _ in texts] == [expected],
+           "%s: expected one announcement %r, got %r" % (what, expected, texts))
+    if announces():
+        expect(all(politeness == ATSPI_LIVE_POLITE for _, politeness in texts),
+               "%s: announcements not polite: %r" % (what, texts))
+
+
+def main(program):
+    with Session(program) as session:
+        session.start_bus()
+        recorder = Recorder()
+        session.start_program()
+        window = session.window("Tessalu v1.0")
+        app = session.application()
+        frame = wait_for(lambda: next((c for c in children(app)
+                                       if name(c) == "Tessalu v1.0"), None),
+                         "the window on the bus")
+
+        # Every control: role, name (a swatch's tells its colour) and description.
+        controls = children(frame)
+        found = sorted(describe(c) for c in controls)
+        expect(found == sorted(CONTROLS),
+               "controls on the bus differ:\n  missing %r\n  unexpected %r"
+               % (sorted(set(CONTROLS) - set(found)), sorted(set(found) - set(CONTROLS))))
+        by_description = {c.get_description(): c for c in controls}
+        swatch0 = by_description["グラデーションの左端の色"]
+        blend = by_description["グラデーションで選んだ位置の混色"]
+        readouts = [by_description[d] for d in ("選んだ混色の赤の値", "選んだ混色の緑の値",
+                                                "選んだ混色の青の値",
+                                                "選んだ位置での端 0 と端 1 の比率（パーセント）")]
+
+        # A press on the strip: the readouts and the blend swatch change name, and the pick is
+        # announced once, politely.
+        for column, said in PICKS:
+            mark = recorder.mark()
+            xdotool("mousemove", "--window", window, strip_x(column), STRIP_Y, "click", 1)
+            wait_for(lambda: announcements(recorder.since(mark)), "the pick's announcement")
+            settle(app)
+            events = recorder.since(mark)
+            check_announced(announcements(events), said, "press on column %d" % column)
+            levels = said.split("、2色の比率")[0]
+            expect(name(blend) == "選んだ混色 " + levels,
+                   "blend swatch after column %d: %r" % (column, name(blend)))
+            for control in readouts + [blend]:
+                expect(renamed(events, control),
+                       "no name change from %r for column %d" % (name(control), column))
+            if not announces():
+                notice = children(frame)[-1]
+                expect(describe(notice)[:2] == ("notification", said),
+                       "the notice in the tree: %r" % (describe(notice),))
+
+        # A drag: one polite announcement for each accepted pick, none for the moves that leave
+        # the strip.
+        mark = recorder.mark()
+        xdotool("mousemove", "--window", window, strip_x(50), STRIP_Y, "mousedown", 1)
+        for column in (80, 120, 200, 230, 260):
+            xdotool("mousemove", "--window", window, strip_x(column), STRIP_Y)
+        xdotool("mouseup", 1)
+        wait_for(lambda: name(readouts[3]) == " 0 ： 100", "the drag to reach column 200")
+        settle(app)
+        events = recorder.since(mark)
+        picks = sum(renamed([e], readouts[3]) for e in events)
+        said = announcements(events)
+        expect(1 <= picks <= 4 and len(said) == picks,
+               "drag: %d picks, announcements %r" % (picks, said))
+        expect(said[-1][0] == "赤 255、緑 255、青 255、2色の比率 0 対 100",
+               "drag: last announcement %r" % (said[-1],))
+
+        # An entry: the swatch's name follows every keystroke, and nothing is announced.
+        mark = recorder.mark()
+        xdotool("mousemove", "--window", window, 160, 44, "click", 1)
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", "--delay", 30, "128")
+        wait_for(lambda: name(swatch0) == "端 0 の色 赤 0、緑 128、青 0",
+                 "swatch 0 to tell green 128", lambda: name(swatch0))
+        settle(app)
+        expect(renamed(recorder.since(mark), swatch0), "no name change from swatch 0")
+        expect(not announcements(recorder.since(mark)),
+               "an entry announced %r" % announcements(recorder.since(mark)))
+
+        # A failed entry: the swatch's name says エラー, and it is announced.
+        mark = recorder.mark()
+        xdotool("key", "--clearmodifiers", "ctrl+a", "BackSpace")
+        wait_for(lambda: announcements(recorder.since(mark)), "the failure's announcement")
+        settle(app)
+        check_announced(announcements(recorder.since(mark)), "端 0 の色 エラー", "emptied entry")
+        expect(name(swatch0) == "端 0 の色 エラー。赤 0、緑 128、青 0",
+               "swatch 0 after the failure: %r" % name(swatch0))
+        expect(renamed(recorder.since(mark), swatch0), "no name change for the failure")
+
+        # The next successful entry of that end clears it.
+        mark = recorder.mark()
+        xdotool("type", "7")
+        wait_for(lambda: name(swatch0) == "端 0 の色 赤 0、緑 7、青 0",
+                 "swatch 0 cleared", lambda: name(swatch0))
+        expect(renamed(recorder.since(mark), swatch0), "no name change for the clearing")
+
+        # The version box: a modal dialog, not an alert, holding the message and OK.
+        xdotool("mousemove", "--window", window, 300, 190, "click", 1)
+        box = wait_for(lambda: next((c for c in children(app) if name(c) == "バージョン情報"),
+                                    None), "the version box on the bus")
+        expect(describe(box)[0] == "dialog", "version box role: %r" % describe(box)[0])
+        expect(fresh(box).get_state_set().contains(Atspi.StateType.MODAL),
+               "the version box is not modal on the bus")
+        inside = [describe(c)[:2] for c in descendants(box)]
+        expect(("label", "Tessalu v1.0\n        by ＱＵＶＡ") in inside
+               and ("push button", "OK") in inside, "in the version box: %r" % inside)
+        box_window = session.window("バージョン情報")
+        xdotool("windowfocus", "--sync", box_window)
+        xdotool("key", "Return")
+        wait_for(lambda: all(name(c) != "バージョン情報" for c in children(app)),
+                 "the version box to close")
+
+    print("a11y bus: all checks passed")
+
+
+if __name__ == "__main__":
+    run(main)

@@ -1,0 +1,186 @@
+# SPDX-License-Identifier: MIT
+"""What Orca says about the running program, read from its debug log ("SPEECH OUTPUT"): the
+start, Tab to each entry and to the button, a failed entry, a pick, a drag, and the version box.
+
+Orca runs with no speech server, in English, with a home, settings and runtime directory of its
+own under a temporary directory. Its debug log goes to a pseudo-terminal, which Orca writes line
+by line (to a file it would write in blocks).
+
+Usage (inside tools/with-xvfb): orca_test.py path/to/tessalu"""
+
+import codecs
+import os
+import re
+import threading
+import tty
+
+from a11y_session import Failure, Session, announces, run, wait_for, xdotool
+
+ENTRIES = ["端 0 の赤", "端 0 の緑", "端 0 の青", "端 1 の赤", "端 1 の緑", "端 1 の青"]
+
+
+def strip_x(column):
+    return 78 + 2 + column
+
+
+STRIP_Y = 110
+
+
+class OrcaLog:
+    """Orca's debug log as it is written."""
+
+    def __init__(self, path):
+        self.master, self.slave = os.openpty()
+        tty.setraw(self.slave)
+        self.path = os.ttyname(self.slave)
+        self.copy = open(path, "wb")
+        self.text = ""
+        self.lock = threading.Lock()
+        threading.Thread(target=self.read, daemon=True).start()
+
+    def read(self):
+        decoder = codecs.getincrementaldecoder("utf-8")("replace")
+        while True:
+            try:
+                data = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not data:
+                return
+            self.copy.write(data)
+            self.copy.flush()
+            with self.lock:
+                self.text += decoder.decode(data)
+
+    def mark(self):
+        with self.lock:
+            return len(self.text)
+
+    def since(self, mark):
+        with self.lock:
+            return self.text[mark:]
+
+    def said(self, mark):
+        """What Orca said since `mark`, one utterance a string, blanks run together."""
+        found = re.findall(r"SPEECH OUTPUT: '(.*?)'(?: ?\{| voice=|\s*$)", self.since(mark),
+                           re.M | re.S)
+        return [" ".join(utterance.split()).removesuffix(".") for utterance in found]
+
+
+def orca_environment(work):
+    env = {key: value for key, value in os.environ.items()
+           if not key.startswith(("XDG_CONFIG", "XDG_DATA", "XDG_CACHE", "XDG_STATE",
+                                  "LANGUAGE", "SPEECHD"))}
+    for name in ("home", "config", "data", "cache", "state"):
+        os.makedirs(os.path.join(work, name), exist_ok=True)
+    env.update(
+        HOME=os.path.join(work, "home"),
+        XDG_CONFIG_HOME=os.path.join(work, "config"),
+        XDG_DATA_HOME=os.path.join(work, "data"),
+        XDG_CACHE_HOME=os.path.join(work, "cache"),
+        XDG_STATE_HOME=os.path.join(work, "state"),
+        # Settings in memory, never the user's.
+        GSETTINGS_BACKEND="memory",
+        # No speech server: none is reached, and none is started.
+        SPEECHD_ADDRESS="unix_socket:" + os.path.join(work, "no-speech-dispatcher"),
+        SPEECHD_CMD="/bin/false",
+        LC_ALL="C.UTF-8",
+        # Orca's own interface stays out of the bus it reads.
+        NO_AT_BRIDGE="1",
+    )
+    return env
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def main(program):
+    with Session(program) as session:
+        session.start_bus()
+        log = OrcaLog(os.path.join(session.work, "orca-debug.log"))
+        session.start(["orca", "--debug-file", log.path, "-u",
+                       os.path.join(session.work, "orca-settings")],
+                      env=orca_environment(session.work), log="orca.log")
+
+        def heard(mark, what, check):
+            """Waits until Orca has said something that passes `check`; returns it."""
+            def found():
+                return next((u for u in log.said(mark) if check(u)), None)
+            return wait_for(found, "Orca to say %s" % what,
+                            lambda: "Orca said: %r\n%s" % (log.said(mark),
+                                                           session.log("orca.log")))
+
+        heard(0, "that it is on", lambda u: True)
+
+        # The start: the window's title, then the focused entry.
+        mark = log.mark()
+        session.start_program()
+        window = session.window("Tessalu v1.0")
+        xdotool("windowfocus", "--sync", window)
+        heard(mark, "the window's title", lambda u: u.startswith("Tessalu v1.0"))
+        heard(mark, "the first entry", lambda u: u.startswith(ENTRIES[0]))
+
+        # Tab to each entry, then to the button, and round to the first entry.
+        for target in ENTRIES[1:] + ["バージョン情報", ENTRIES[0]]:
+            mark = log.mark()
+            xdotool("key", "Tab")
+            heard(mark, target, lambda u: u.startswith(target))
+
+        # A failed entry: emptying the first entry is heard as the mark on end 0's swatch.
+        mark = log.mark()
+        xdotool("key", "--clearmodifiers", "ctrl+a", "BackSpace")
+        heard(mark, "the failure", lambda u: u.endswith("端 0 の色 エラー"))
+        mark = log.mark()
+        xdotool("type", "0")
+        heard(mark, "the 0 typed", lambda u: u == "0")
+
+        # A pick: black to white at column 100, from the worked values.
+        mark = log.mark()
+        xdotool("mousemove", "--window", window, strip_x(100), STRIP_Y, "click", 1)
+        heard(mark, "the pick",
+              lambda u: u.endswith("赤 127、緑 127、青 127、2色の比率 50 対 50"))
+
+        # A drag, as fast as the events go. Orca speaks each announcement it takes over what it
+        # was saying, and drops one that follows another within a tenth of a second; either way
+        # it never reads out a column the pointer has already left behind a later one.
+        if announces():
+            mark = log.mark()
+            xdotool("mousemove", "--window", window, strip_x(0), STRIP_Y, "mousedown", 1)
+            for column in range(10, 201, 10):
+                xdotool("mousemove", "--window", window, strip_x(column), STRIP_Y)
+            xdotool("mouseup", 1)
+            last = "赤 255、緑 255、青 255、2色の比率 0 対 100"
+            wait_for(lambda: last in log.since(mark), "Orca to receive the drag's last pick")
+            # Each announcement as Orca takes it: detail1 1 is polite.
+            received = re.findall(r"EVENT MANAGER: object:announcement for .*\(1, 0, (.*)\)$",
+                                  log.since(mark), re.M)
+            spoken = [u for u in log.said(mark) if "2色の比率" in u]
+            dropped = log.since(mark).count(
+                "Ignoring object:announcement due to multiple instances in short time")
+            shares = [float(u.split("2色の比率 ")[1].split(" 対")[0]) for u in spoken]
+            expect(received and all("2色の比率" in r for r in received),
+                   "drag: Orca received %r" % received)
+            expect(shares == sorted(shares, reverse=True) and set(spoken) <= set(received),
+                   "drag: spoken out of order or unsent: %r of %r" % (spoken, received))
+            print("drag: %d polite announcements, %d spoken, %d dropped by Orca"
+                  % (len(received), len(spoken), dropped))
+
+        # The version box: a dialog, not an alert, with its message; Enter closes it.
+        mark = log.mark()
+        xdotool("mousemove", "--window", window, 300, 190, "click", 1)
+        heard(mark, "the version box", lambda u: u.startswith("バージョン情報 dialog"))
+        heard(mark, "the message", lambda u: "Tessalu v1.0 by ＱＵＶＡ" in u)
+        heard(mark, "the OK button", lambda u: u.startswith("OK"))
+        alerts = [u for u in log.said(mark) if "alert" in u.lower()]
+        expect(not alerts, "the version box was said as an alert: %r" % alerts)
+        box = session.window("バージョン情報")
+        xdotool("windowfocus", "--sync", box)
+        xdotool("key", "Return")
+
+    print("a11y orca: all checks passed")
+
+
+if __name__ == "__main__":
+    run(main)
