@@ -75,6 +75,11 @@ class Session:
                     process.kill()
                     process.wait()
         self.processes.clear()
+        # TESSALU_A11Y_KEEP names a directory to keep the logs in (Orca's debug log, the
+        # program's output), for a look after a failure.
+        keep = os.environ.get("TESSALU_A11Y_KEEP")
+        if keep:
+            shutil.copytree(self.work, keep, dirs_exist_ok=True)
         shutil.rmtree(self.work, ignore_errors=True)
 
     def log(self, name):

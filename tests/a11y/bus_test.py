@@ -8,28 +8,31 @@ Usage (inside tools/with-xvfb): bus_test.py path/to/tessalu"""
 from a11y_session import Failure, Session, announces, pump, run, wait_for, xdotool
 from gi.repository import Atspi
 
+LABEL, TEXT, IMAGE = Atspi.Role.LABEL, Atspi.Role.TEXT, Atspi.Role.IMAGE
+FILLER, BUTTON = Atspi.Role.FILLER, Atspi.Role.PUSH_BUTTON
+
 # role, name, description of each control, at start
 CONTROLS = [
-    ("label", "赤", "右の2つの入力欄は、端 0 と端 1 の赤の値"),
-    ("label", "緑", "右の2つの入力欄は、端 0 と端 1 の緑の値"),
-    ("label", "青", "右の2つの入力欄は、端 0 と端 1 の青の値"),
-    ("text", "端 0 の赤", "0 から 255 までの数。端 0 は左端の色"),
-    ("text", "端 0 の緑", "0 から 255 までの数。端 0 は左端の色"),
-    ("text", "端 0 の青", "0 から 255 までの数。端 0 は左端の色"),
-    ("text", "端 1 の赤", "0 から 255 までの数。端 1 は右端の色"),
-    ("text", "端 1 の緑", "0 から 255 までの数。端 1 は右端の色"),
-    ("text", "端 1 の青", "0 から 255 までの数。端 1 は右端の色"),
-    ("image", "端 0 の色 赤 0、緑 0、青 0", "グラデーションの左端の色"),
-    ("image", "端 1 の色 赤 255、緑 255、青 255", "グラデーションの右端の色"),
-    ("image", "選んだ混色 なし", "グラデーションで選んだ位置の混色"),
-    ("filler", "グラデーション",
+    (LABEL, "赤", "右の2つの入力欄は、端 0 と端 1 の赤の値"),
+    (LABEL, "緑", "右の2つの入力欄は、端 0 と端 1 の緑の値"),
+    (LABEL, "青", "右の2つの入力欄は、端 0 と端 1 の青の値"),
+    (TEXT, "端 0 の赤", "0 から 255 までの数。端 0 は左端の色"),
+    (TEXT, "端 0 の緑", "0 から 255 までの数。端 0 は左端の色"),
+    (TEXT, "端 0 の青", "0 から 255 までの数。端 0 は左端の色"),
+    (TEXT, "端 1 の赤", "0 から 255 までの数。端 1 は右端の色"),
+    (TEXT, "端 1 の緑", "0 から 255 までの数。端 1 は右端の色"),
+    (TEXT, "端 1 の青", "0 から 255 までの数。端 1 は右端の色"),
+    (IMAGE, "端 0 の色 赤 0、緑 0、青 0", "グラデーションの左端の色"),
+    (IMAGE, "端 1 の色 赤 255、緑 255、青 255", "グラデーションの右端の色"),
+    (IMAGE, "選んだ混色 なし", "グラデーションで選んだ位置の混色"),
+    (FILLER, "グラデーション",
      "端 0 から端 1 までを 201 段階で表示。押すかドラッグすると、その位置の混色を読み取ります"),
-    ("label", "赤", "選んだ混色の赤の値"),
-    ("label", "緑", "選んだ混色の緑の値"),
-    ("label", "青", "選んだ混色の青の値"),
-    ("label", "2色の比率", "右に、選んだ位置での2色の比率を表示"),
-    ("label", "", "選んだ位置での端 0 と端 1 の比率（パーセント）"),
-    ("push button", "バージョン情報", "バージョン情報を表示します"),
+    (LABEL, "赤", "選んだ混色の赤の値"),
+    (LABEL, "緑", "選んだ混色の緑の値"),
+    (LABEL, "青", "選んだ混色の青の値"),
+    (LABEL, "2色の比率", "右に、選んだ位置での2色の比率を表示"),
+    (LABEL, "", "選んだ位置での端 0 と端 1 の比率（パーセント）"),
+    (BUTTON, "バージョン情報", "バージョン情報を表示します"),
 ]
 
 # Picks on black to white, from the worked values: column, what is announced.
@@ -80,7 +83,7 @@ def name(accessible):
 
 def describe(accessible):
     fresh(accessible)
-    return (accessible.get_role_name(), accessible.get_name(), accessible.get_description())
+    return (accessible.get_role(), accessible.get_name(), accessible.get_description())
 
 
 def children(accessible):
@@ -174,7 +177,7 @@ def main(program):
                        "no name change from %r for column %d" % (name(control), column))
             if not announces():
                 notice = children(frame)[-1]
-                expect(describe(notice)[:2] == ("notification", said),
+                expect(describe(notice)[:2] == (Atspi.Role.NOTIFICATION, said),
                        "the notice in the tree: %r" % (describe(notice),))
 
         # A drag: one polite announcement for each accepted pick, none for the moves that leave
@@ -227,12 +230,12 @@ def main(program):
         xdotool("mousemove", "--window", window, 300, 190, "click", 1)
         box = wait_for(lambda: next((c for c in children(app) if name(c) == "バージョン情報"),
                                     None), "the version box on the bus")
-        expect(describe(box)[0] == "dialog", "version box role: %r" % describe(box)[0])
+        expect(describe(box)[0] == Atspi.Role.DIALOG, "version box role: %r" % describe(box)[0])
         expect(fresh(box).get_state_set().contains(Atspi.StateType.MODAL),
                "the version box is not modal on the bus")
         inside = [describe(c)[:2] for c in descendants(box)]
-        expect(("label", "Tessalu v1.0\n        by ＱＵＶＡ") in inside
-               and ("push button", "OK") in inside, "in the version box: %r" % inside)
+        expect((LABEL, "Tessalu v1.0\n        by ＱＵＶＡ") in inside and (BUTTON, "OK") in inside,
+               "in the version box: %r" % inside)
         box_window = session.window("バージョン情報")
         xdotool("windowfocus", "--sync", box_window)
         xdotool("key", "Return")

@@ -12,6 +12,7 @@ import codecs
 import os
 import re
 import threading
+import time
 import tty
 
 from a11y_session import Failure, Session, announces, run, wait_for, xdotool
@@ -136,7 +137,10 @@ def main(program):
         xdotool("type", "0")
         heard(mark, "the 0 typed", lambda u: u == "0")
 
-        # A pick: black to white at column 100, from the worked values.
+        # A pick: black to white at column 100, from the worked values. Orca 48 drops an
+        # announcement that reaches it within a tenth of a second of the one before (here the
+        # failure's, already spoken); a person's next act comes later than that.
+        time.sleep(0.3)
         mark = log.mark()
         xdotool("mousemove", "--window", window, strip_x(100), STRIP_Y, "click", 1)
         heard(mark, "the pick",
