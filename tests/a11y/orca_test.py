@@ -92,6 +92,23 @@ def orca_environment(work):
     return env
 
 
+def start_orca(session, log):
+    """Starts Orca and waits until it speaks. Orca refuses to start while another Orca of the
+    same user runs anywhere on the machine (a test run in another tree, say): then it waits for
+    that one to end and starts again."""
+    while True:
+        orca = session.start(["orca", "--debug-file", log.path, "-u",
+                              os.path.join(session.work, "orca-settings")],
+                             env=orca_environment(session.work), log="orca.log")
+        ended = wait_for(lambda: "ended" if orca.poll() is not None else log.said(0),
+                         "Orca to start", lambda: session.log("orca.log"))
+        if ended != "ended":
+            return
+        if "already running" not in session.log("orca.log"):
+            raise Failure("Orca ended:\n" + session.log("orca.log"))
+        time.sleep(1)
+
+
 def expect(condition, message):
     if not condition:
         raise Failure(message)
@@ -101,9 +118,7 @@ def main(program):
     with Session(program) as session:
         session.start_bus()
         log = OrcaLog(os.path.join(session.work, "orca-debug.log"))
-        session.start(["orca", "--debug-file", log.path, "-u",
-                       os.path.join(session.work, "orca-settings")],
-                      env=orca_environment(session.work), log="orca.log")
+        start_orca(session, log)
 
         def heard(mark, what, check):
             """Waits until Orca has said something that passes `check`; returns it."""
@@ -113,7 +128,6 @@ def main(program):
                             lambda: "Orca said: %r\n%s" % (log.said(mark),
                                                            session.log("orca.log")))
 
-        heard(0, "that it is on", lambda u: True)
 
         # The start: the window's title, then the focused entry.
         mark = log.mark()
