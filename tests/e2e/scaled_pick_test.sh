@@ -1,0 +1,55 @@
+#!/bin/sh
+# The built program under Xvfb at a scale factor: its strip runs from (0, 0, 50) to (200, 0, 50),
+# and xpick presses, with real X input, on every device pixel column across the strip and checks
+# each pick against the colour the screen shows under the pointer.
+# Usage: scaled_pick_test.sh path/to/tessalu path/to/xpick SCALE
+set -eu
+tessalu=$(realpath "$1")
+xpick=$(realpath "$2")
+scale=$3
+here=$(dirname "$(realpath "$0")")
+
+if [ -z "${TESSALU_E2E_INSIDE:-}" ]; then
+    export TESSALU_E2E_INSIDE=1
+    exec "$here/../../tools/with-xvfb" 1024x768 sh "$0" "$tessalu" "$xpick" "$scale"
+fi
+
+app_pid=
+cleanup() {
+    status=$?
+    set +e
+    if [ -n "$app_pid" ]; then
+        kill "$app_pid" 2>/dev/null
+        wait "$app_pid" 2>/dev/null
+    fi
+    exit $status
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+export LC_ALL=C.UTF-8 QT_SCALE_FACTOR="$scale"
+"$tessalu" &
+app_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessalu v1\.0$' | head -n 1)
+[ -n "$window" ] || { echo "FAIL: the window did not appear" >&2; exit 1; }
+
+# Types a value into the entry whose middle is at logical (x, y).
+enter() {
+    xdotool mousemove --window "$window" \
+        "$(awk "BEGIN { print int($1 * $scale) }")" "$(awk "BEGIN { print int($2 * $scale) }")" \
+        click 1 key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$3"
+}
+enter 160 68 50
+enter 312 20 200
+enter 312 44 0
+enter 312 68 50
+# Wait until the strip's right end shows (200, 0, 50).
+for _ in $(seq 100); do
+    sleep 0.05
+    rgb=$(import -window root -crop "1x1+$(awk "BEGIN { print int(280.5 * $scale) }")+$(awk "BEGIN { print int(112 * $scale) }")" -depth 8 rgb:- | od -An -tu1 | tr -s ' ' | sed 's/^ //')
+    [ "$rgb" = "200 0 50" ] && break
+done
+[ "$rgb" = "200 0 50" ] || { echo "FAIL: the strip did not run to (200, 0, 50): $rgb" >&2; exit 1; }
+
+"$xpick" "$window" "$scale"
