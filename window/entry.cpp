@@ -3,6 +3,10 @@
 
 #include "sunken_border.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QValidator>
 #include <algorithm>
@@ -12,6 +16,12 @@ namespace window {
 namespace {
 
 constexpr int MaxCharacters = 3;
+
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator;
+}
 
 // The line edit can leave its cursor one past the end after redoing a paste; the next character
 // then lands beyond the end, padded with a space, and past the limit. A validator sees every
@@ -23,6 +33,15 @@ public:
 
     State validate(QString &text, int &cursor) const override
     {
+        // No path may leave a control character in the entry; the entry points below clean what
+        // they insert first, so this only catches what they do not know of.
+        for (qsizetype i = text.size() - 1; i >= 0; --i) {
+            if (isControl(text.at(i))) {
+                text.remove(i, 1);
+                if (cursor > i)
+                    --cursor;
+            }
+        }
         if (text.size() > MaxCharacters)
             text.truncate(MaxCharacters);
         cursor = std::clamp(cursor, 0, static_cast<int>(text.size()));
@@ -39,6 +58,99 @@ Entry::Entry(const QString &designText, QWidget *parent) : QLineEdit(designText,
     setTextMargins(BorderWidth, BorderWidth, BorderWidth, BorderWidth);
     setMaxLength(MaxCharacters);
     setValidator(new LengthLimit(this));
+}
+
+QString Entry::withoutControls(const QString &text)
+{
+    QString clean = text;
+    clean.removeIf(isControl);
+    return clean;
+}
+
+bool Entry::pasteClean(QClipboard::Mode mode)
+{
+    const QString text = QGuiApplication::clipboard()->text(mode);
+    const QString clean = withoutControls(text);
+    if (clean.size() == text.size())
+        return false; // the toolkit's own paste, with its own undo step
+    if (!isReadOnly())
+        insert(clean);
+    return true;
+}
+
+void Entry::keyPressEvent(QKeyEvent *event)
+{
+    if (event == QKeySequence::Paste && pasteClean(QClipboard::Clipboard)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void Entry::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle button pastes the selection where the system has one (X11); the toolkit
+    // deselects first, and so do we when the paste is ours.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        const int start = selectionStart();
+        const int length = selectionLength();
+        deselect();
+        if (pasteClean(QClipboard::Selection)) {
+            event->accept();
+            return;
+        }
+        if (start >= 0)
+            setSelection(start, length);
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void Entry::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu's paste is known by its text, which the toolkit makes with this same translation.
+    const QString pasteText = QLineEdit::tr("&Paste");
+    for (QAction *action : menu->actions()) {
+        if (action->text().startsWith(pasteText)) {
+            action->setObjectName(QStringLiteral("edit-paste"));
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, [this] {
+                if (!pasteClean(QClipboard::Clipboard))
+                    paste();
+            });
+        }
+    }
+    menu->popup(event->globalPos());
+}
+
+void Entry::dropEvent(QDropEvent *event)
+{
+    if (!event->mimeData()->hasText()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    QMimeData clean;
+    clean.setText(withoutControls(event->mimeData()->text()));
+    QDropEvent cleaned(event->position(), event->possibleActions(), &clean, event->buttons(),
+            event->modifiers(), event->type());
+    cleaned.setDropAction(event->dropAction());
+    QLineEdit::dropEvent(&cleaned);
+    event->setDropAction(cleaned.dropAction());
+    event->setAccepted(cleaned.isAccepted());
+}
+
+void Entry::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString commit = withoutControls(event->commitString());
+    if (commit.size() == event->commitString().size()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent cleaned(event->preeditString(), event->attributes());
+    cleaned.setCommitString(commit, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&cleaned);
+    event->setAccepted(cleaned.isAccepted());
 }
 
 void Entry::paintEvent(QPaintEvent *event)

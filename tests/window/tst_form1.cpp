@@ -11,7 +11,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -120,6 +122,8 @@ private slots:
     void fourthCharacterIsRefused();
     void everyEditByTheUserEntersTheEnd();
     void redoOfAPasteKeepsTheLimit();
+    void insertedTextLosesLineBreaks_data();
+    void insertedTextLosesLineBreaks();
     void designTextsRaiseNoChange();
     void failureMarkIsLegibleAndStays_data();
     void failureMarkIsLegibleAndStays();
@@ -375,6 +379,81 @@ void TestForm1::redoOfAPasteKeepsTheLimit()
     QTest::keyClicks(entry, QStringLiteral("2"));
     QCOMPARE(entry->text(), QStringLiteral("022"));
     QCOMPARE(m_form->Picture1[0]->colour(), QColor(22, 0, 0));
+}
+
+void TestForm1::insertedTextLosesLineBreaks_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<int>("red");
+
+    QTest::newRow("Ctrl+V a spreadsheet cell 42\\n -> 42") << "keys"
+                                                           << "42\n"
+                                                           << "42" << 42;
+    QTest::newRow("Ctrl+V a Windows line 9\\r\\n -> 9") << "keys"
+                                                        << "9\r\n"
+                                                        << "9" << 9;
+    QTest::newRow("Ctrl+V \\r\\n128 -> 128, cleaned before the limit") << "keys"
+                                                                       << "\r\n128"
+                                                                       << "128" << 128;
+    QTest::newRow("Ctrl+V 1\\t2\\u2028 3 -> '12 '") << "keys"
+                                                    << "1\t2\u2028 3"
+                                                    << "12 " << 12;
+    QTest::newRow("context menu paste 42\\n -> 42") << "menu"
+                                                    << "42\n"
+                                                    << "42" << 42;
+    QTest::newRow("input method commit ４２\\n -> ４２") << "commit"
+                                                         << "４２\n"
+                                                         << "４２" << 42;
+    QTest::newRow("drop 7\\n -> 7") << "drop"
+                                    << "7\n"
+                                    << "7" << 7;
+}
+
+// Text that is not typed (a paste, a drop, an input method's commit) never brings a line break
+// or another control character into an entry.
+void TestForm1::insertedTextLosesLineBreaks()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(QString, entered);
+    window::Entry *entry = m_form->Text1[3];
+    entry->setFocus();
+    entry->selectAll();
+
+    if (how == QLatin1String("keys")) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+    } else if (how == QLatin1String("menu")) {
+        QApplication::clipboard()->setText(text);
+        QContextMenuEvent open(
+                QContextMenuEvent::Mouse, QPoint(5, 5), entry->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(entry, &open);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+        QVERIFY(paste);
+        paste->trigger();
+        menu->close();
+    } else if (how == QLatin1String("commit")) {
+        entry->clear();
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(entry, &commit);
+    } else {
+        entry->clear();
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(entry, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(entry, &drop);
+    }
+    QFETCH(int, red);
+    QCOMPARE(entry->text(), entered);
+    QVERIFY(!m_form->Picture1[1]->hasText());
+    QCOMPARE(m_form->Picture1[1]->colour(), QColor(red, 255, 255));
 }
 
 void TestForm1::designTextsRaiseNoChange()
