@@ -117,6 +117,39 @@ sleep $settle
 snap
 expect_pixel $blend "255 255 255" "blend swatch after release and a move without a button"
 
+# Counts the pixels of a w x h box of the client area at (x, y) that are not "r g b".
+count_not() { # x y w h "r g b"
+    import -display "$DISPLAY" -window root -crop "$3x$4+$((origin_x + $1))+$((origin_y + $2))" \
+        -depth 8 rgb:- | od -An -v -tu1 -w3 | awk -v want="$5" '
+        { $1 = $1; if ($0 != want) n++ } END { print n + 0 }'
+}
+
+# Emptying an entry draws the mark on its end's swatch, at once and on screen.
+xdotool mousemove --window "$window" 312 20 click 1
+xdotool key --clearmodifiers ctrl+a BackSpace
+for _ in $(seq $polls); do
+    marked=$(count_not 290 98 40 17 "255 255 255")
+    [ "$marked" -gt 20 ] && break
+    sleep 0.05
+done
+[ "$marked" -gt 20 ] || fail "no mark on the swatch of end 1 after emptying its red ($marked pixels)"
+
+# Pasted text loses its line break: "42\n" from the clipboard with Ctrl+V into the blue of end 1,
+# and "9\r\n" from the selection with the middle button into its emptied red.
+printf '42\n' | xclip -quiet -selection clipboard 2>/dev/null &
+clip_pid=$!
+sleep 0.2
+xdotool mousemove --window "$window" 312 68 click 1
+xdotool key --clearmodifiers ctrl+a ctrl+v
+printf '9\r\n' | xclip -quiet -selection primary 2>/dev/null &
+primary_pid=$!
+sleep 0.2
+xdotool mousemove --window "$window" 312 20 click 2
+wait_pixel $swatch1 "9 255 42" "swatch of end 1 after pasting 42 and 9 with line breaks"
+[ "$(count_not 290 98 40 17 "9 255 42")" = 0 ] || fail "the mark stayed after a good entry"
+kill "$clip_pid" "$primary_pid" 2>/dev/null || true
+wait "$clip_pid" "$primary_pid" 2>/dev/null || true
+
 # The version box opens on a click and closes with Enter.
 xdotool mousemove --window "$window" 300 190 click 1
 box=$(timeout $((10 * patience)) xdotool search --sync --onlyvisible --name '^バージョン情報$') \
