@@ -7,6 +7,7 @@
 #include "swatch.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -35,10 +36,17 @@ QRgb grey(int level)
     return qRgb(level, level, level);
 }
 
-// What the control shows on screen, rendered by the widget itself.
+// What the control shows on screen: the part of the window's backing store it was painted into,
+// once the pending repaints have run. Not a fresh rendering, so a missing repaint shows.
 QImage shown(QWidget *control)
 {
-    return control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCoreApplication::processEvents();
+    QWidget *top = control->window();
+    QPaintDevice *device = top->backingStore() ? top->backingStore()->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || !top->isVisible())
+        return {};
+    const QRect area(control->mapTo(top, QPoint(0, 0)), control->size());
+    return static_cast<QImage *>(device)->copy(area).convertToFormat(QImage::Format_RGB32);
 }
 
 // A pixel of a surface's drawing area, inside its border.
