@@ -57,7 +57,14 @@ void MaximiseGuard::stateReported(Qt::WindowStates states)
     if (states & Qt::WindowMaximized) {
         // After the widget has taken the state in, so that it does not overwrite the request.
         m_maximised = true;
-        QMetaObject::invokeMethod(m_window, &QWidget::showNormal, Qt::QueuedConnection);
+        // Only the state: showNormal() would also show the window again, and from Qt 6.8 on a
+        // message box answers that by fixing its size before the compositor has restored it.
+        QMetaObject::invokeMethod(
+                m_window,
+                [window = m_window] {
+                    window->setWindowState(window->windowState() & ~Qt::WindowMaximized);
+                },
+                Qt::QueuedConnection);
     } else if (m_maximised) {
         // Restored and back at its own size: fixed again. A configure without the maximised
         // state before that may have been sent ahead of the request, so it does not count.

@@ -197,8 +197,9 @@ set -- $found
 xdotool mousemove $(($1 + 9)) $(($2 + 9)) click 1
 sleep $settle
 alive "after a click on the version box's maximise button"
-# The pointer out of the way, over the main window's empty lower left corner.
-xdotool mousemove $((client_x + 20)) $((client_y + 245))
+# The pointer out of the way, over the main window's empty lower left corner, high enough that
+# the cursor weston draws into its output stays inside the window.
+xdotool mousemove $((client_x + 20)) $((client_y + 225))
 for _ in $(seq 20); do
     snap
     [ "$(find_block "$work/maximise.block" | grep -v "^$maximise_x $maximise_y\$" | head -n 1)" \
