@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace mixer {
 namespace {
 
@@ -81,6 +83,19 @@ TEST(MixLevel, EndsAreExactForEveryPairOfLevels)
             ASSERT_EQ(MixLevel(a, b, 0), a);
             ASSERT_EQ(MixLevel(a, b, 200), b);
         }
+}
+
+// Between any two levels the strip runs from one to the other without turning back, and no column
+// differs from its neighbour by more than 2.
+TEST(MixLevel, EveryBlendMovesSteadilyTowardItsRightEnd)
+{
+    for (Level a = 0; a <= 255; ++a)
+        for (Level b = 0; b <= 255; ++b)
+            for (int x = 1; x <= 200; ++x) {
+                const Level step = MixLevel(a, b, x) - MixLevel(a, b, x - 1);
+                ASSERT_TRUE(b >= a ? step >= 0 : step <= 0) << a << " to " << b << " at " << x;
+                ASSERT_LE(std::abs(step), 2) << a << " to " << b << " at " << x;
+            }
 }
 
 } // namespace

@@ -60,22 +60,42 @@ protected:
     }
 };
 
+// The strip drawn from black to white, checked against worked columns and against what holds for
+// any blend between two levels (the ends exact, never falling, at most 2 a column), not against
+// the blend rule itself.
+void expectBlackToWhite(const std::vector<Call> &lines)
+{
+    ASSERT_EQ(lines.size(), 201u);
+    Level previous = 0;
+    for (int x = 0; x <= 200; ++x) {
+        const Call &line = lines[static_cast<std::size_t>(x)];
+        const Level level = redOf(line.colour);
+        ASSERT_EQ(line, Call::line(x, grey(level))) << "column " << x << " is not grey";
+        ASSERT_GE(level, previous) << "column " << x << " is darker than the one before";
+        ASSERT_LE(level - previous, 2) << "column " << x << " jumps";
+        previous = level;
+    }
+    const std::pair<int, Level> worked[] = { { 0, 0 }, { 1, 1 }, { 100, 127 }, { 199, 253 },
+        { 200, 255 } };
+    for (const auto &[x, level] : worked)
+        EXPECT_EQ(lines[static_cast<std::size_t>(x)].colour, grey(level)) << "column " << x;
+}
+
 TEST_F(Entry, StartUpEntersEndZeroThenEndOneAndLeavesReadoutsAlone)
 {
     EXPECT_EQ(end(0), (std::array<Level, 3>{ 0, 0, 0 }));
     mixer.Form_Load();
 
-    const auto expected = concat({
+    const auto endZero = concat({
             { Call::swatch(0, 0x000000) },
             gradient([](int) {
                 return ColourValue{ 0 };
             }), // end 1 still holds zeros
             { Call::swatch(1, 0xFFFFFF) },
-            gradient([](int x) {
-                return grey(MixLevel(0, 255, x));
-            }),
     });
-    EXPECT_EQ(window.calls, expected);
+    ASSERT_EQ(window.calls.size(), endZero.size() + 201);
+    EXPECT_EQ(std::vector<Call>(window.calls.begin(), window.calls.begin() + 203), endZero);
+    expectBlackToWhite({ window.calls.begin() + 203, window.calls.end() });
     EXPECT_EQ(end(0), (std::array<Level, 3>{ 0, 0, 0 }));
     EXPECT_EQ(end(1), (std::array<Level, 3>{ 255, 255, 255 }));
     EXPECT_EQ(window.columns[100], 0x7F7F7Fu);
@@ -118,7 +138,7 @@ const StoreCase StoreCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, EntryStores, testing::ValuesIn(StoreCases), [](const auto &info) {
-    return "Stores" + std::to_string(info.index);
+    return test::caseName(info.param.text) + "Stores" + std::to_string(info.param.stored);
 });
 
 TEST_F(Entry, TypingKeyByKeyEntersTheEndEachTime)
@@ -194,7 +214,7 @@ const FailureCase FailureCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, EntryFails, testing::ValuesIn(FailureCases), [](const auto &info) {
-    return "Index" + std::to_string(info.param.index) + "Case" + std::to_string(info.index);
+    return "Index" + std::to_string(info.param.index) + "Holds" + test::caseName(info.param.text);
 });
 
 TEST_F(Entry, FailureAfterAClampedLevelKeepsTheClampedLevel)

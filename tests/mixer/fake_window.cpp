@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "fake_window.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <iomanip>
+#include <iterator>
+#include <utility>
 
 namespace mixer::test {
 
@@ -29,6 +35,48 @@ std::string utf8(const std::u16string &text)
         }
     }
     return out;
+}
+
+std::string caseName(std::u16string_view text)
+{
+    static const std::pair<char16_t, const char *> words[] = { { u'.', "Dot" }, { u',', "Comma" },
+        { u'-', "Minus" }, { u'+', "Plus" }, { u' ', "Space" }, { u'\t', "Tab" },
+        { u'．', "WideDot" }, { u'，', "WideComma" }, { u'－', "WideMinus" }, { u'＋', "WidePlus" },
+        { u'−', "MinusSign" }, { u'　', "WideSpace" }, { u'ａ', "WideA" } };
+    if (text.empty())
+        return "Empty";
+    std::string name;
+    bool wideDigits = false; // inside a run of full-width digits
+    for (char16_t c : text) {
+        const bool wideDigit = c >= u'０' && c <= u'９';
+        const auto word = std::find_if(std::begin(words), std::end(words), [c](const auto &w) {
+            return w.first == c;
+        });
+        if (wideDigit)
+            name += (wideDigits ? "" : "Wide") + std::to_string(c - u'０');
+        else if (c < 0x80 && std::isalnum(c))
+            name += static_cast<char>(c);
+        else if (word != std::end(words))
+            name += word->second;
+        else
+            name += "U" + std::to_string(static_cast<unsigned>(c));
+        wideDigits = wideDigit;
+    }
+    return name;
+}
+
+std::string caseName(float value)
+{
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value < 0 ? "MinusInfinity" : "Infinity";
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%g", static_cast<double>(value));
+    std::u16string text;
+    for (const char *c = digits; *c; ++c)
+        text += static_cast<char16_t>(*c);
+    return caseName(text);
 }
 
 void PrintTo(const Call &call, std::ostream *out)

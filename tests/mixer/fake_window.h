@@ -8,11 +8,18 @@
 #include <array>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mixer::test {
 
 std::string utf8(const std::u16string &text);
+
+// A table row's name from a text it holds, in the letters and digits a test name may have:
+// "-1.5" is "Minus1Dot5", "１２８" is "Wide128", "" is "Empty".
+std::string caseName(std::u16string_view text);
+// The same for a number: "Minus0Dot5", "NaN", "Infinity".
+std::string caseName(float value);
 
 struct Call
 {

@@ -108,27 +108,38 @@ TEST_P(LevelFromTextTest, Converts)
     EXPECT_EQ(LevelFromText(c.text, c.separator), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LevelFromTextTest, testing::ValuesIn(ParseCases));
+std::string levelName(int level)
+{
+    return level < 0 ? "Minus" + std::to_string(-level) : std::to_string(level);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Table, LevelFromTextTest, testing::ValuesIn(ParseCases), [](const auto &info) {
+            const auto &c = info.param;
+            return test::caseName(c.text) + (c.separator == u'.' ? "WithPoint" : "WithComma")
+                    + (c.expected ? "Is" + levelName(*c.expected) : "Fails");
+        });
 
 struct FormatCase
 {
+    const char *name;
     float value;
     const char16_t *expected;
 };
 
 const FormatCase FormatCases[] = {
-    { 128, u" 128" },
-    { 0, u" 0" },
-    { -0.0f, u" 0" },
-    { -5, u"-5" },
-    { 99.5f, u" 99.5" },
-    { 0.5f, u" .5" },
-    { -0.5f, u"-.5" },
-    { 100, u" 100" },
-    { 50, u" 50" },
-    { 1.0f / 3.0f, u" .3333333" },
-    { 1234.5678f, u" 1234.568" },
-    { 1234567, u" 1234567" },
+    { "Whole", 128, u" 128" },
+    { "Zero", 0, u" 0" },
+    { "NegativeZero", -0.0f, u" 0" },
+    { "Negative", -5, u"-5" },
+    { "WholeAndHalf", 99.5f, u" 99.5" },
+    { "HalfHasNoLeadingZero", 0.5f, u" .5" },
+    { "NegativeHalf", -0.5f, u"-.5" },
+    { "Hundred", 100, u" 100" },
+    { "Fifty", 50, u" 50" },
+    { "ThirdToSevenDigits", 1.0f / 3.0f, u" .3333333" },
+    { "RoundsToSevenDigits", 1234.5678f, u" 1234.568" },
+    { "SevenWholeDigits", 1234567, u" 1234567" },
 };
 
 class NumberTextTest : public testing::TestWithParam<FormatCase>
@@ -141,7 +152,10 @@ TEST_P(NumberTextTest, FormatsSingles)
     EXPECT_EQ(utf8(NumberText(c.value)), utf8(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NumberTextTest, testing::ValuesIn(FormatCases));
+INSTANTIATE_TEST_SUITE_P(
+        Table, NumberTextTest, testing::ValuesIn(FormatCases), [](const auto &info) {
+            return std::string(info.param.name);
+        });
 
 TEST(NumberText, FormatsLevels)
 {

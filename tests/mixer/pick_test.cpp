@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fake_window.h"
 #include "mixer.h"
+#include "number_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -66,7 +67,47 @@ const ReadoutCase ReadoutCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(
         Worked, PickReadouts, testing::ValuesIn(ReadoutCases), [](const auto &info) {
-            return "X" + std::to_string(static_cast<int>(info.param.X));
+            return "X" + test::caseName(info.param.X) + "Reads" + std::to_string(info.param.level);
+        });
+
+// A fractional X (the window sends whole pixels, but the procedure takes any) rounds the blend to
+// the nearest level: grey 1 to 0 at X 0.5 is 0.995 of level 1, which truncation would make 0.
+struct FractionCase
+{
+    const char *name;
+    const char16_t *end0, *end1; // grey levels of the two ends
+    float X;
+    Level level;
+    const char16_t *shares;
+};
+
+const FractionCase FractionCases[] = {
+    { "HalfBeforeTheRightEndRoundsUp", u"0", u"1", 199.5f, 1, u" .25 ： 99.75" },
+    { "HalfAfterTheLeftEndRoundsUp", u"1", u"0", 0.5f, 1, u" 99.75 ： .25" },
+    { "QuarterAfterTheLeftEndRoundsUp", u"1", u"0", 0.25f, 1, u" 99.875 ： .125" },
+    { "HalfWayRoundsDown", u"0", u"1", 100.4f, 0, u" 49.8 ： 50.2" },
+};
+
+class PickFractions : public Pick, public testing::WithParamInterface<FractionCase>
+{
+};
+
+TEST_P(PickFractions, RoundToTheNearestLevel)
+{
+    const auto &c = GetParam();
+    enter({ c.end0, c.end0, c.end0, c.end1, c.end1, c.end1 });
+    mixer.Picture2_MouseDown(Left, 0, c.X, 10);
+    const std::u16string number = NumberText(c.level);
+    const auto l = static_cast<ColourValue>(c.level);
+    EXPECT_THAT(window.calls,
+            ElementsAre(Call::caption(0, u"赤 －" + number), Call::caption(1, u"緑 －" + number),
+                    Call::caption(2, u"青 －" + number), Call::swatch(2, l | l << 8 | l << 16),
+                    Call::caption(4, c.shares)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Worked, PickFractions, testing::ValuesIn(FractionCases), [](const auto &info) {
+            return std::string(info.param.name);
         });
 
 TEST_F(Pick, RedToBlueShowsTheStripsColumns)
@@ -126,7 +167,9 @@ const BoundsCase BoundsCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(
         Positions, PickBounds, testing::ValuesIn(BoundsCases), [](const auto &info) {
-            return "Case" + std::to_string(info.index);
+            const auto &c = info.param;
+            return "X" + test::caseName(c.X) + "Y" + test::caseName(c.Y)
+                    + (c.accepted ? "Picks" : "IsIgnored");
         });
 
 TEST_F(Pick, AnyButtonPicksTheSame)
