@@ -9,6 +9,7 @@
 #include "swatch.h"
 #include "window_font.h"
 
+#include <QGridLayout>
 #include <QIcon>
 #include <QImageReader>
 #include <QLabel>
@@ -252,6 +253,14 @@ void Form1::showInformation(const std::u16string &title, const std::u16string &m
             QMessageBox::Information, fromU16(title), text, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.setFont(font());
+    // The box would fit its two short lines, and a window manager would then shorten the title
+    // ("バージ…情報"): leave room for the whole title beside a title bar's icon and buttons.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        constexpr int TitleBarExtras = 160;
+        const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + TitleBarExtras;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, grid->columnCount());
+    }
     MaximiseGuard::install(&box);
     box.exec();
 }
