@@ -4,15 +4,16 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test format bench package test-asan memcheck fuzz storm screenshot clean
+.PHONY: all deps configure build run test test-install format bench package test-asan memcheck fuzz storm screenshot clean
 
 all: build
 
 deps:
 	@tools/install-deps
 
+# CMake's warnings show; its progress does not.
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) --log-level=WARNING $(CMAKE_FLAGS)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -20,20 +21,30 @@ build: configure
 run: build
 	@$(BUILD)/tessalu
 
+# Every test that leaves the machine as it was. Tests labelled "host" change the machine (they
+# install the package with apt-get) and run only through test-install.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE host
+
+# Installs the built package on this machine, starts the installed program, and removes the
+# package again (leaving an already installed tessalu alone); needs root. CI runs it.
+test-install: build
+	@cd $(BUILD) && ctest --output-on-failure -L host
 
 # The house layout (.clang-format); CI checks it.
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
-# Benchmarks: medians and their ratios to floors and baselines built in the same run.
-bench: build
+# Benchmarks: medians and their ratios to floors and baselines built in the same run. They are
+# built only here, so that a plain build needs none of their libraries.
+bench: deps
+	@cmake -S . -B $(BUILD) --log-level=WARNING -DTESSALU_BENCH=ON $(CMAKE_FLAGS)
+	@cmake --build $(BUILD) -j $(JOBS)
 	@tools/bench $(BUILD)
 
 # A Debian package of the program, its desktop entry, icons and metadata, in build/package/.
 package: build
-	@sh tests/package/package_test.sh build $(BUILD) $$(sed -n 's/^TESSALU_APP_ID:STRING=//p' $(BUILD)/CMakeCache.txt)
+	@cpack --config $(BUILD)/CPackConfig.cmake -B $(CURDIR)/$(BUILD)/package
 
 # Everything built with AddressSanitizer and UndefinedBehaviorSanitizer, no recovery, and the
 # whole suite run on it.
@@ -41,12 +52,12 @@ ASAN_BUILD ?= build-asan
 SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS) \
-		-DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" >/dev/null
+		-DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" --log-level=WARNING
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --output-on-failure -j $(JOBS)
+		ctest --output-on-failure -j $(JOBS) -LE host
 
 # The end-to-end run under valgrind memcheck: no error and no leak outside the toolkit's noise.
 memcheck: build
@@ -64,7 +75,7 @@ fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DTESSALU_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_COMPILER=clang++ \
 		-DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
-		>/dev/null
+		--log-level=WARNING
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@mkdir -p $(FUZZ_BUILD)/corpus
 	$(FUZZ_BUILD)/tests/fuzz/level_from_text_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=64 \

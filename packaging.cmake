@@ -6,9 +6,15 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Tessalu developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "work out blends of two colours (Japanese interface)")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tessalu shows two colours, given by their red, green and blue levels, and a strip of 201 steps between them; pressing or dragging on the strip reads off the blend there and the share of each colour.")
+    "Tessalu shows two colours, given by their red, green and blue levels, and a
+strip of 201 steps between them; pressing or dragging on the strip reads off
+the blend there and the share of each colour.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The first Debian revision of the upstream 1.0; its change log is data/debian/changelog.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+# Debug information stays out of the package.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tessalu developers <tessalu@users.noreply.github.com>")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TESSALU_HOMEPAGE})

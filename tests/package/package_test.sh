@@ -1,6 +1,6 @@
 #!/bin/sh
 # Checks of the desktop metadata and the Debian package.
-# Usage: package_test.sh validate|build|contents|install BUILD_DIR APP_ID
+# Usage: package_test.sh validate|build|contents|lint|install BUILD_DIR APP_ID
 set -eu
 step=$1
 build=$(realpath "$2")
@@ -42,7 +42,10 @@ contents)
         "./usr/share/icons/hicolor/16x16/apps/$app_id.png" \
         "./usr/share/icons/hicolor/32x32/apps/$app_id.png" \
         "./usr/share/icons/hicolor/48x48/apps/$app_id.png" \
-        "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"; do
+        "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
+        ./usr/share/man/man1/tessalu.1.gz \
+        ./usr/share/doc/tessalu/copyright \
+        ./usr/share/doc/tessalu/changelog.Debian.gz; do
         echo "$files" | grep -qx "$wanted" || fail "the package lacks $wanted"
     done
     depends=$(dpkg-deb -f "$package" Depends)
@@ -50,6 +53,14 @@ contents)
         echo "$depends" | grep -q "$wanted" || fail "the package does not depend on $wanted: $depends"
     done
     echo "package holds the program, desktop entry, metainfo and icons; depends on $depends"
+    ;;
+
+lint)
+    # Errors fail; warnings and notes are shown.
+    lintian --allow-root --tag-display-limit 0 "$(deb)" >"$build/lintian.log" 2>&1 || true
+    cat "$build/lintian.log"
+    ! grep -q '^E: ' "$build/lintian.log" || fail "lintian reports errors"
+    echo "lintian: no errors"
     ;;
 
 install)
