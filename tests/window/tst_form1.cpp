@@ -80,13 +80,13 @@ void typeCharacter(QWidget *entry, QChar character)
     QApplication::sendEvent(entry, &commit);
 }
 
-// Runs action, which opens a modal box, and returns what the box showed; the box is closed.
+// Runs action, which opens a modal box, and returns what the box showed; the box is closed, by
+// its OK button where it has one.
 struct BoxSeen
 {
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    int buttons = 0;
-    QString buttonText;
+    QStringList buttons;
 };
 
 template <typename Action>
@@ -99,15 +99,41 @@ BoxSeen openAndClose(Action action)
         if (!box)
             return;
         found = true;
-        seen = { box->windowTitle(), box->text(), box->icon(),
-            static_cast<int>(box->buttons().size()),
-            box->buttons().isEmpty() ? QString() : box->buttons().front()->text() };
-        box->button(QMessageBox::Ok)->click();
+        seen = { box->windowTitle(), box->text(), box->icon(), {} };
+        for (const QAbstractButton *button : box->buttons())
+            seen.buttons.append(button->text());
+        if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+            ok->click();
+        else
+            box->reject(); // the comparison of the buttons then says what was wrong
     });
     action();
     if (!found)
         qWarning("no modal box was open");
     return seen;
+}
+
+// The window's readouts: the three levels and the shares.
+QStringList readouts(const Form1 &form)
+{
+    return { form.Label2[0]->text(), form.Label2[1]->text(), form.Label2[2]->text(),
+        form.Label2[4]->text() };
+}
+
+// The readouts a pick of column X shows on the start-up strip, black to white.
+QStringList readoutsOfGrey(int level, const char *shares)
+{
+    const QString number = QLatin1Char(' ') + QString::number(level);
+    return { QStringLiteral("赤 －") + number, QStringLiteral("緑 －") + number,
+        QStringLiteral("青 －") + number, QString::fromUtf8(shares) };
+}
+
+// The decimal separator this run's locale must give the window: ',' in the run under a German
+// LC_NUMERIC (CMakeLists.txt), else '.'.
+QChar expectedDecimalSeparator()
+{
+    const QString separator = qEnvironmentVariable("TESSALU_TEST_DECIMAL_SEPARATOR");
+    return separator.isEmpty() ? QLatin1Char('.') : separator.front();
 }
 
 } // namespace
@@ -132,13 +158,18 @@ private slots:
     void redoOfAPasteKeepsTheLimit();
     void insertedTextLosesLineBreaks_data();
     void insertedTextLosesLineBreaks();
+    void designTextsRaiseNoChange_data();
     void designTextsRaiseNoChange();
+    void decimalSeparatorIsTheLocales_data();
+    void decimalSeparatorIsTheLocales();
     void failureMarkIsLegibleAndStays_data();
     void failureMarkIsLegibleAndStays();
     void markColourFollowsContrast_data();
     void markColourFollowsContrast();
     void pickWithAnyButton_data();
     void pickWithAnyButton();
+    void dragWithEachButton_data();
+    void dragWithEachButton();
     void pressOnTheBorderIsNoPick();
     void dragOutOfTheRightEdge();
     void moveWithoutButtonChangesNothing();
@@ -264,10 +295,27 @@ void TestForm1::textsFitTheirBoxes()
 void TestForm1::startUpPicture()
 {
     const Form1 &form = *m_form;
+    // Black to white: the worked columns, and what holds for every column of any blend (grey
+    // from top to bottom, never darker than the column before, at most 2 lighter).
+    const QImage strip = shown(form.Picture2);
+    const auto level = [&](int x, int y) {
+        const QRgb pixel = strip.pixel(x + Border, y + Border) | 0xFF000000u;
+        return pixel == grey(qRed(pixel)) ? qRed(pixel) : -1;
+    };
+    const std::pair<int, int> worked[] = { { 0, 0 }, { 1, 1 }, { 100, 127 }, { 199, 253 },
+        { 200, 255 } };
+    for (const auto &[x, expected] : worked)
+        QCOMPARE(level(x, 0), expected);
     for (int x = 0; x <= 200; ++x) {
-        const int level = (x * 255) / 200;
-        QCOMPARE(areaPixel(form.Picture2, x, 0), grey(level));
-        QCOMPARE(areaPixel(form.Picture2, x, 28), grey(level));
+        const int top = level(x, 0);
+        QVERIFY2(top >= 0, qPrintable(QStringLiteral("column %1 is not grey").arg(x)));
+        for (int y = 1; y <= 28; ++y)
+            QCOMPARE(level(x, y), top);
+        if (x > 0) {
+            const int step = top - level(x - 1, 0);
+            QVERIFY2(step >= 0 && step <= 2,
+                    qPrintable(QStringLiteral("column %1 steps by %2").arg(x).arg(step)));
+        }
     }
     QCOMPARE(areaPixel(form.Picture1[0], 0, 0), grey(0));
     QCOMPARE(areaPixel(form.Picture1[0], 60, 28), grey(0));
@@ -464,13 +512,82 @@ void TestForm1::insertedTextLosesLineBreaks()
     QCOMPARE(m_form->Picture1[1]->colour(), QColor(red, 255, 255));
 }
 
+void TestForm1::designTextsRaiseNoChange_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Text1(1) set to '' by the program -> no mark") << 1 << QString();
+    QTest::newRow("Text1(3) set to 128 by the program -> end 1 stays white")
+            << 3 << QStringLiteral("128");
+}
+
+// Only the user's edits enter an end. Start-up entered each end once and nothing else, and a
+// text the program sets is no entry either, even one that would fail or change a colour.
 void TestForm1::designTextsRaiseNoChange()
 {
-    // Start-up entered each end once, and nothing else: no readout moved, no mark drawn.
+    QFETCH(int, index);
+    QFETCH(QString, text);
+
     for (auto *swatch : m_form->Picture1)
         QVERIFY(!swatch->hasText());
     QCOMPARE(m_form->Label2[1]->text(), QStringLiteral("緑"));
     QCOMPARE(m_form->Picture1[2]->colour(), m_form->palette().color(QPalette::Button));
+
+    const QImage strip = shown(m_form->Picture2);
+    m_form->Text1[index]->setText(text);
+    QCOMPARE(m_form->Text1[index]->text(), text);
+    for (auto *swatch : m_form->Picture1)
+        QVERIFY(!swatch->hasText());
+    QCOMPARE(m_form->Picture1[0]->colour(), QColor(Qt::black));
+    QCOMPARE(m_form->Picture1[1]->colour(), QColor(Qt::white));
+    QCOMPARE(shown(m_form->Picture2), strip);
+}
+
+void TestForm1::decimalSeparatorIsTheLocales_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("green"); // -1: no number, the mark shows
+
+    // The run's locale is what this table is about: the rows swap with the separator.
+    const bool comma = expectedDecimalSeparator() == QLatin1Char(',');
+    const QString ours = comma ? QStringLiteral(",") : QStringLiteral(".");
+    const QString other = comma ? QStringLiteral(".") : QStringLiteral(",");
+    const QString oursWide = comma ? QStringLiteral("，") : QStringLiteral("．");
+    const QString otherWide = comma ? QStringLiteral("．") : QStringLiteral("，");
+    const auto row = [](const QString &typed, int green) {
+        const QString result = green < 0 ? QStringLiteral("mark") : QString::number(green);
+        QTest::newRow(qPrintable(typed + QStringLiteral(" -> ") + result)) << typed << green;
+    };
+    row(QStringLiteral("2") + ours + QStringLiteral("5"), 2);
+    row(QStringLiteral("3") + ours + QStringLiteral("5"), 4);
+    row(QStringLiteral("２") + oursWide + QStringLiteral("５"), 2);
+    row(QStringLiteral("2") + other + QStringLiteral("5"), -1);
+    row(QStringLiteral("２") + otherWide + QStringLiteral("５"), -1);
+}
+
+// The window takes the decimal separator from the user's locale; a readout keeps '.' whatever
+// it is (pickWithAnyButton runs in both locales).
+void TestForm1::decimalSeparatorIsTheLocales()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, green);
+    QCOMPARE(QLocale::system().decimalPoint(), QString(expectedDecimalSeparator()));
+
+    QLineEdit *entry = m_form->Text1[1];
+    entry->setFocus();
+    entry->selectAll();
+    for (QChar character : typed)
+        typeCharacter(entry, character);
+    QCOMPARE(entry->text(), typed);
+    if (green < 0) {
+        // The end keeps what the 2 before the separator entered.
+        QVERIFY(m_form->Picture1[0]->hasText());
+        QCOMPARE(areaPixel(m_form->Picture2, 0, 10), rgb(0, 2, 0));
+    } else {
+        QVERIFY(!m_form->Picture1[0]->hasText());
+        QCOMPARE(areaPixel(m_form->Picture1[0], 30, 14), rgb(0, green, 0));
+        QCOMPARE(areaPixel(m_form->Picture2, 0, 10), rgb(0, green, 0));
+    }
 }
 
 void TestForm1::failureMarkIsLegibleAndStays_data()
@@ -572,7 +689,8 @@ void TestForm1::pickWithAnyButton_data()
     } picks[] = { { 0, 0, " 100 ： 0" }, { 1, 1, " 99.5 ： .5" }, { 100, 127, " 50 ： 50" },
         { 199, 253, " .5 ： 99.5" }, { 200, 255, " 0 ： 100" } };
     const std::pair<Qt::MouseButton, const char *> buttons[] = { { Qt::LeftButton, "left" },
-        { Qt::RightButton, "right" }, { Qt::MiddleButton, "middle" } };
+        { Qt::RightButton, "right" }, { Qt::MiddleButton, "middle" }, { Qt::BackButton, "back" },
+        { Qt::ForwardButton, "forward" } };
     for (const auto &[button, buttonName] : buttons)
         for (const auto &pick : picks)
             QTest::addRow("%s at %d -> %d", buttonName, pick.X, pick.level)
@@ -596,6 +714,65 @@ void TestForm1::pickWithAnyButton()
     QCOMPARE(areaPixel(m_form->Picture1[2], 40, 18), areaPixel(m_form->Picture2, X, 14));
     QTest::mouseRelease(m_form->Picture2, button, {}, stripPoint(X, 14));
     QCOMPARE(m_form->Label2[4]->text(), shares); // release changes nothing
+}
+
+void TestForm1::dragWithEachButton_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::MouseButton>("added"); // pressed during the drag, or none
+
+    const std::pair<Qt::MouseButton, const char *> buttons[] = { { Qt::LeftButton, "left" },
+        { Qt::RightButton, "right" }, { Qt::MiddleButton, "middle" }, { Qt::BackButton, "back" },
+        { Qt::ForwardButton, "forward" } };
+    for (const auto &[button, name] : buttons)
+        QTest::addRow("%s drag 1 -> 100 -> 199 -> 1, 127, 253", name) << button << Qt::NoButton;
+    QTest::newRow("left drag, right pressed on the way -> 1, 127, 253")
+            << Qt::LeftButton << Qt::RightButton;
+    QTest::newRow("back drag, left pressed on the way -> 1, 127, 253")
+            << Qt::BackButton << Qt::LeftButton;
+}
+
+// A drag with any button, through the window as a pointer delivers it: press on column 1, move
+// over columns 100 and 199, off the strip below it, release, and move on without a button.
+void TestForm1::dragWithEachButton()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::MouseButton, added);
+
+    QWindow *window = m_form->windowHandle();
+    const auto at = [&](int X, int Y) {
+        return m_form->Picture2->mapTo(m_form.get(), stripPoint(X, Y));
+    };
+    QList<std::pair<const char *, QStringList>> seen;
+    QTest::mousePress(window, button, {}, at(1, 5));
+    seen.append({ "the press on column 1", readouts(*m_form) });
+    QTest::mouseMove(window, at(100, 14));
+    if (added != Qt::NoButton)
+        QTest::mousePress(window, added, {}, at(100, 14));
+    seen.append({ "the move over column 100", readouts(*m_form) });
+    QTest::mouseMove(window, at(199, 28));
+    seen.append({ "the move over column 199", readouts(*m_form) });
+    const QRgb blend = areaPixel(m_form->Picture1[2], 40, 18);
+    QTest::mouseMove(window, at(150, 40));
+    seen.append({ "the move off the strip", readouts(*m_form) });
+    if (added != Qt::NoButton)
+        QTest::mouseRelease(window, added, {}, at(150, 40));
+    QTest::mouseRelease(window, button, {}, at(150, 40));
+    QTest::mouseMove(window, at(20, 10));
+    seen.append({ "the release and a move without a button", readouts(*m_form) });
+
+    // Compared once every button is up again, so that a failure leaves none held.
+    const QStringList expected[] = { readoutsOfGrey(1, " 99.5 ： .5"),
+        readoutsOfGrey(127, " 50 ： 50"), readoutsOfGrey(253, " .5 ： 99.5"),
+        readoutsOfGrey(253, " .5 ： 99.5"), readoutsOfGrey(253, " .5 ： 99.5") };
+    for (qsizetype i = 0; i < seen.size(); ++i) {
+        const auto &[step, readout] = seen[i];
+        QVERIFY2(readout == expected[i],
+                qPrintable(QStringLiteral("after %1 the readouts are '%2', not '%3'")
+                                   .arg(QLatin1String(step), readout.join(QStringLiteral("', '")),
+                                           expected[i].join(QStringLiteral("', '")))));
+    }
+    QCOMPARE(blend, grey(253));
 }
 
 void TestForm1::pressOnTheBorderIsNoPick()
@@ -676,7 +853,7 @@ void TestForm1::versionBox()
     QCOMPARE(seen.title, QStringLiteral("バージョン情報"));
     QCOMPARE(seen.text, QStringLiteral("Tessalu v1.0\n        by ＱＵＶＡ"));
     QCOMPARE(seen.icon, QMessageBox::Information);
-    QCOMPARE(seen.buttons, 1);
+    QCOMPARE(seen.buttons, QStringList{ QStringLiteral("OK") });
     QVERIFY(!QApplication::activeModalWidget());
 }
 
