@@ -14,6 +14,12 @@ using ColourValue = std::uint32_t;
 constexpr int StripColumns = 201; // columns 0..200
 constexpr int StripRows = 29; // rows 0..28
 constexpr int LastColumn = StripColumns - 1;
+// A blend takes this many equal steps from end 0 (column 0) to end 1: it divides by it.
+constexpr int BlendSteps = LastColumn;
+// Each column is drawn as a line from row 0 to this point, just below the last row.
+constexpr int StripLineEnd = StripRows;
+// A pick accepts Y up to here: one row below the picture's last, as the line's end.
+constexpr int LastAcceptedY = StripRows;
 
 // A level above 255 is taken as 255 and a negative one as 0, so every input packs.
 ColourValue PackRgb(std::int16_t red, std::int16_t green, std::int16_t blue);
@@ -35,7 +41,7 @@ constexpr std::uint8_t blueOf(ColourValue colour)
 // truncates toward zero, so between two levels in 0..255 the blend rounds toward the smaller.
 constexpr Level MixLevel(Level a, Level b, int x)
 {
-    return ((LastColumn - x) * a + x * b) / LastColumn;
+    return ((BlendSteps - x) * a + x * b) / BlendSteps;
 }
 
 } // namespace mixer

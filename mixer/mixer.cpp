@@ -41,8 +41,8 @@ double roundHalfEven(double value)
 // a whole X it equals MixLevel and the pick shows exactly the strip's column.
 Level pickLevel(Level a, Level b, float X)
 {
-    const double sum = (LastColumn - static_cast<double>(X)) * a + static_cast<double>(X) * b;
-    return static_cast<Level>(roundHalfEven(sum)) / LastColumn;
+    const double sum = (BlendSteps - static_cast<double>(X)) * a + static_cast<double>(X) * b;
+    return static_cast<Level>(roundHalfEven(sum)) / BlendSteps;
 }
 
 } // namespace
@@ -90,14 +90,14 @@ void Mixer::DrawGradient()
         const auto green = narrowed(MixLevel(EndGreen[0], EndGreen[1], x));
         const auto red = narrowed(MixLevel(EndRed[0], EndRed[1], x));
         // The line runs one past the last row, which the window clips.
-        m_window.drawStripLine(x, 0, StripRows, PackRgb(red, green, blue));
+        m_window.drawStripLine(x, 0, StripLineEnd, PackRgb(red, green, blue));
     }
 }
 
 void Mixer::Picture2_MouseDown(std::int16_t, std::int16_t, float X, float Y)
 {
     // Bounds include 200 and 29; written so that a NaN position is refused too.
-    if (!(X >= 0 && X <= LastColumn && Y >= 0 && Y <= StripRows))
+    if (!(X >= 0 && X <= LastColumn && Y >= 0 && Y <= LastAcceptedY))
         return;
 
     const Level red = pickLevel(EndRed[0], EndRed[1], X);
@@ -108,7 +108,7 @@ void Mixer::Picture2_MouseDown(std::int16_t, std::int16_t, float X, float Y)
     m_window.setLabelCaption(2, u"青 －" + NumberText(blue));
     m_window.setSwatchColour(BlendSwatch, PackRgb(narrowed(red), narrowed(green), narrowed(blue)));
 
-    const float shareOfEnd0 = (LastColumn - X) / 2;
+    const float shareOfEnd0 = (BlendSteps - X) / 2;
     const float shareOfEnd1 = X / 2;
     m_window.setLabelCaption(
             SharesLabel, NumberText(shareOfEnd0) + u" ：" + NumberText(shareOfEnd1));

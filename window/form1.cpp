@@ -79,7 +79,7 @@ QString fromU16(const std::u16string &text)
 
 Form1::Form1(QWidget *parent)
     : QWidget(parent,
-            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                     | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_mixer(*this, decimalSeparator())
 {
@@ -100,7 +100,8 @@ Form1::~Form1() = default;
 
 void Form1::createControls()
 {
-    // Created in tab order, which is also the order focus takes.
+    // Created in the form's tab order: focus follows the order of creation (only the entries and
+    // the button take it), and so does a screen reader's list of the controls.
     const auto name = [](QWidget *control, const char *family, int index) {
         control->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(family)).arg(index));
     };
@@ -145,13 +146,6 @@ void Form1::createControls()
 
     Label2[4] = centredLabel(QString(), QRect(168, 136, 113, 17), this);
     name(Label2[4], "Label2", 4);
-
-    QWidget *previous = Text1[0];
-    for (QWidget *next : { Text1[1], Text1[2], Text1[3], Text1[4], Text1[5] }) {
-        setTabOrder(previous, next);
-        previous = next;
-    }
-    setTabOrder(previous, Command1);
 }
 
 void Form1::describeForScreenReaders()

@@ -102,8 +102,9 @@ void Swatch::paintEvent(QPaintEvent *)
     for (const auto &[twips, text] : m_texts) {
         const QPointF topLeft =
                 QPointF(area.topLeft()) + QPointF(twips) / static_cast<qreal>(TwipsPerPixel);
-        painter.drawText(QRectF(topLeft, QSizeF(area.size()) * 2),
-                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        // The text's top-left corner at the point; what runs past the area is cut by the clip.
+        painter.drawText(QRectF(topLeft, QSizeF(area.size())),
+                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
     }
 }
 
