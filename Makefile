@@ -96,7 +96,7 @@ test-debian13: deps
 
 # Writes docs/screenshot.png of the running window under Xvfb.
 screenshot: build
-	@tools/screenshot
+	@BUILD=$(BUILD) tools/screenshot
 
 clean:
 	rm -rf $(BUILD)

@@ -75,12 +75,8 @@ wait_pixel() {
     expect_pixel "$@"
 }
 
-# Client-area positions of the drawing areas, inside their two-pixel borders.
-strip_x() { echo $((78 + 2 + $1)); }
-strip_y=110
-swatch0="$((8 + 2 + 30)) $((96 + 2 + 14))"
-swatch1="$((288 + 2 + 40)) $((96 + 2 + 14))"
-blend="$((16 + 2 + 40)) $((176 + 2 + 18))"
+. "$here/layout.sh"
+strip_y=$strip_middle_y
 
 # Start-up: black, white, and the strip between.
 wait_pixel $swatch1 "255 255 255" "swatch of end 1 at start"
@@ -92,7 +88,7 @@ expect_pixel "$(strip_x 199)" $strip_y "253 253 253" "strip column 199"
 expect_pixel "$(strip_x 200)" $strip_y "255 255 255" "strip column 200"
 
 # Type 128 into the green of end 0, key by key, after selecting its text.
-xdotool mousemove --window "$window" 160 44 click 1
+xdotool mousemove --window "$window" $entry_end0_x "$(entry_y 1)" click 1
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 30 128
 wait_pixel $swatch0 "0 128 0" "swatch of end 0 after typing 128 into green"
@@ -125,7 +121,7 @@ count_not() { # x y w h "r g b"
 }
 
 # Emptying an entry draws the mark on its end's swatch, at once and on screen.
-xdotool mousemove --window "$window" 312 20 click 1
+xdotool mousemove --window "$window" $entry_end1_x "$(entry_y 0)" click 1
 xdotool key --clearmodifiers ctrl+a BackSpace
 for _ in $(seq $polls); do
     marked=$(count_not 290 98 40 17 "255 255 255")
@@ -139,19 +135,19 @@ done
 printf '42\n' | xclip -quiet -selection clipboard 2>/dev/null &
 clip_pid=$!
 sleep 0.2
-xdotool mousemove --window "$window" 312 68 click 1
+xdotool mousemove --window "$window" $entry_end1_x "$(entry_y 2)" click 1
 xdotool key --clearmodifiers ctrl+a ctrl+v
 printf '9\r\n' | xclip -quiet -selection primary 2>/dev/null &
 primary_pid=$!
 sleep 0.2
-xdotool mousemove --window "$window" 312 20 click 2
+xdotool mousemove --window "$window" $entry_end1_x "$(entry_y 0)" click 2
 wait_pixel $swatch1 "9 255 42" "swatch of end 1 after pasting 42 and 9 with line breaks"
 [ "$(count_not 290 98 40 17 "9 255 42")" = 0 ] || fail "the mark stayed after a good entry"
 kill "$clip_pid" "$primary_pid" 2>/dev/null || true
 wait "$clip_pid" "$primary_pid" 2>/dev/null || true
 
 # The version box opens on a click and closes with Enter.
-xdotool mousemove --window "$window" 300 190 click 1
+xdotool mousemove --window "$window" $version_button click 1
 box=$(timeout $((10 * patience)) xdotool search --sync --onlyvisible --name '^バージョン情報$') \
     || fail "the version box did not open"
 box=$(echo "$box" | head -n 1)

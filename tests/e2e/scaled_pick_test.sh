@@ -40,14 +40,15 @@ enter() {
         click 1 key --clearmodifiers ctrl+a
     xdotool type --delay 20 "$3"
 }
-enter 160 68 50
-enter 312 20 200
-enter 312 44 0
-enter 312 68 50
+. "$here/layout.sh"
+enter $entry_end0_x "$(entry_y 2)" 50
+enter $entry_end1_x "$(entry_y 0)" 200
+enter $entry_end1_x "$(entry_y 1)" 0
+enter $entry_end1_x "$(entry_y 2)" 50
 # Wait until the strip's right end shows (200, 0, 50).
 for _ in $(seq 100); do
     sleep 0.05
-    rgb=$(import -window root -crop "1x1+$(awk "BEGIN { print int(280.5 * $scale) }")+$(awk "BEGIN { print int(112 * $scale) }")" -depth 8 rgb:- | od -An -tu1 | tr -s ' ' | sed 's/^ //')
+    rgb=$(import -window root -crop "1x1+$(awk "BEGIN { print int(($(strip_x 200) + 0.5) * $scale) }")+$(awk "BEGIN { print int($strip_middle_y * $scale) }")" -depth 8 rgb:- | od -An -tu1 | tr -s ' ' | sed 's/^ //')
     [ "$rgb" = "200 0 50" ] && break
 done
 [ "$rgb" = "200 0 50" ] || { echo "FAIL: the strip did not run to (200, 0, 50): $rgb" >&2; exit 1; }
