@@ -92,32 +92,39 @@ void Strip::drawLine(int x, int y1, int y2, QRgb colour)
 const QImage &Strip::deviceImage(qreal scale)
 {
     const QSize size(deviceLength(m_image.width(), scale), deviceLength(m_image.height(), scale));
-    if (!m_deviceImageStale && m_deviceImage.size() == size
-            && m_deviceImage.devicePixelRatio() == scale)
+    if (!m_deviceImageStale && m_deviceImage.size() == size && m_deviceImageScale == scale)
         return m_deviceImage;
 
-    if (m_deviceImage.size() != size || m_deviceImage.devicePixelRatio() != scale) {
+    if (m_deviceImage.size() != size || m_deviceImageScale != scale) {
         m_deviceImage = QImage(size, QImage::Format_RGB32);
-        m_deviceImage.setDevicePixelRatio(scale);
+        m_deviceImageScale = scale;
         m_unitOfDeviceColumn.resize(static_cast<std::size_t>(size.width()));
         for (int x = 0; x < size.width(); ++x)
             m_unitOfDeviceColumn[static_cast<std::size_t>(x)] =
                     std::min(unitAtDevicePixel(x, scale), m_image.width() - 1);
     }
-    // A device row is either a copy of the row above (same unit) or the unit's row spread over
-    // the device columns; the column map is worked out once per scale.
+    // A device row is a copy of the row above when it shows the same unit row, or a unit row
+    // equal to the one above (the strip's lines are whole columns, so its rows are usually all
+    // alike); otherwise the unit's row spread over the device columns by the column map, which is
+    // worked out once per scale.
     const auto rowBytes = static_cast<std::size_t>(size.width()) * sizeof(QRgb);
+    const auto unitRowBytes = static_cast<std::size_t>(m_image.width()) * sizeof(QRgb);
+    const qsizetype stride = m_deviceImage.bytesPerLine();
+    uchar *row = m_deviceImage.bits();
+    const QRgb *previousSource = nullptr;
     int previousUnit = -1;
-    for (int y = 0; y < size.height(); ++y) {
+    for (int y = 0; y < size.height(); ++y, row += stride) {
         const int unit = std::min(unitAtDevicePixel(y, scale), m_image.height() - 1);
-        auto *target = reinterpret_cast<QRgb *>(m_deviceImage.scanLine(y));
-        if (unit == previousUnit) {
-            std::memcpy(target, m_deviceImage.constScanLine(y - 1), rowBytes);
-            continue;
-        }
         const auto *source = reinterpret_cast<const QRgb *>(m_image.constScanLine(unit));
-        for (std::size_t x = 0; x < m_unitOfDeviceColumn.size(); ++x)
-            target[x] = source[m_unitOfDeviceColumn[x]];
+        if (unit == previousUnit
+                || (previousSource && std::memcmp(source, previousSource, unitRowBytes) == 0)) {
+            std::memcpy(row, row - stride, rowBytes);
+        } else {
+            auto *target = reinterpret_cast<QRgb *>(row);
+            for (std::size_t x = 0; x < m_unitOfDeviceColumn.size(); ++x)
+                target[x] = source[m_unitOfDeviceColumn[x]];
+        }
+        previousSource = source;
         previousUnit = unit;
     }
     m_deviceImageStale = false;
@@ -132,22 +139,28 @@ QPoint Strip::deviceOrigin() const
             static_cast<int>(std::lround(inWindow.y() * scale)));
 }
 
-void Strip::paintEvent(QPaintEvent *)
+void Strip::paintEvent(QPaintEvent *event)
 {
     m_repaintPending = false;
     QPainter painter(this);
-    drawSunkenBorder(painter, rect(), palette());
+    // A redraw repaints only the drawing area; the border is left as it was painted.
+    const QRect area(BorderWidth, BorderWidth, m_image.width(), m_image.height());
+    if (!area.contains(event->rect()))
+        drawSunkenBorder(painter, rect(), palette());
     const qreal scale = devicePixelRatioF();
     if (scale == 1.0) {
-        painter.drawImage(QPoint(BorderWidth, BorderWidth), m_image);
+        painter.drawImage(area.topLeft(), m_image);
         return;
     }
     // On a scaled screen the picture is drawn at device resolution from the pixel grid, so that
-    // no column is smoothed into its neighbour and each is as wide as the pointer finds it.
+    // no column is smoothed into its neighbour and each is as wide as the pointer finds it. The
+    // painter is set to device pixels, so the image is copied row by row rather than resampled.
     const QTransform toDevice = painter.deviceTransform();
-    const QPointF corner = toDevice.map(QPointF(BorderWidth, BorderWidth));
-    const QPointF onGrid(std::round(corner.x()), std::round(corner.y()));
-    painter.drawImage(toDevice.inverted().map(onGrid), deviceImage(scale));
+    const QPointF corner = toDevice.map(QPointF(area.topLeft()));
+    const QPoint onGrid(
+            static_cast<int>(std::lround(corner.x())), static_cast<int>(std::lround(corner.y())));
+    painter.setWorldTransform(toDevice.inverted());
+    painter.drawImage(onGrid, deviceImage(scale));
 }
 
 QPoint Strip::pixelAt(const QPointF &inWindow) const

@@ -46,11 +46,13 @@ private:
     QPointF positionInWindow(const QMouseEvent *event) const;
     // The drawing area's top-left corner, in device pixels of the window, on the pixel grid.
     QPoint deviceOrigin() const;
-    // The picture at the screen's scale, every unit a block of whole device pixels.
+    // The picture at the screen's scale, every unit a block of whole device pixels; an image of
+    // device pixels, drawn with the painter set to them.
     const QImage &deviceImage(qreal scale);
 
     QImage m_image;
     QImage m_deviceImage;
+    qreal m_deviceImageScale = 0;
     std::vector<int> m_unitOfDeviceColumn;
     bool m_deviceImageStale = true;
     bool m_repaintPending = false;
