@@ -6,8 +6,9 @@
 
 namespace window {
 
-// Given as a family list, so that a machine without the first face gets the next proportional
-// Japanese Gothic it has rather than a Latin face with kanji from a fixed-pitch fallback.
+// The first of a list of proportional Japanese Gothic faces that the machine has, so that a
+// machine without the first gets the next rather than a Latin face with kanji from a fixed-pitch
+// fallback; with none of them, the list itself and fontconfig's choice. Needs the application.
 QFont windowFont();
 
 } // namespace window
