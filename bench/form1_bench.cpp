@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The window's hot paths on the real Form1 (offscreen), each against the floor: writing the
-// strip's 201 columns of computed colours straight into a 201 x 29 image. Prints each median
-// and its ratio to the floor, and the line "keystroke_vs_floor <ratio>".
+// strip's 201 columns of computed colours straight into a 201 x 29 image. The keystroke with its
+// repaint also runs on a window at each screen scale, all in this one process with the
+// repetitions interleaved, so that the ratios between scales hold on a busy machine. Prints each
+// median and its ratio to the floor, and the lines "keystroke_vs_floor <ratio>" and
+// "painted_scale<s>_vs_scale1 <ratio>" for each scale s above 1.
+// Usage: form1_bench [Google Benchmark options, e.g. --benchmark_repetitions=5]
 #include "colour.h"
 #include "entry.h"
 #include "form1.h"
@@ -10,13 +14,86 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QTemporaryFile>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
-window::Form1 *g_form = nullptr;
+struct Scale
+{
+    const char *name; // as printed and as the offscreen screen is named
+    double factor;
+};
+// Most laptops run at 1.25 to 2.
+constexpr Scale Scales[] = { { "1", 1 }, { "1.25", 1.25 }, { "1.5", 1.5 }, { "2", 2 } };
+
+// One offscreen screen per scale, side by side, each scaled by Qt as QT_SCALE_FACTOR would
+// scale a single one.
+bool describeScreens(QTemporaryFile &config)
+{
+    std::string screens;
+    std::string factors;
+    int x = 0;
+    for (const Scale &scale : Scales) {
+        const std::string name = std::string("scale") + scale.name;
+        screens += std::string(screens.empty() ? "" : ",") + "{\"name\":\"" + name
+                + "\",\"x\":" + std::to_string(x)
+                + ",\"y\":0,\"width\":1600,\"height\":1200,\"logicalDpi\":96,"
+                  "\"logicalBaseDpi\":96,\"dpr\":1}";
+        factors += (factors.empty() ? "" : ";") + name + "=" + scale.name;
+        x += 1600;
+    }
+    const std::string json = "{\"screens\":[" + screens + "]}";
+    if (!config.open() || config.write(json.data(), qint64(json.size())) != qint64(json.size())
+            || !config.flush())
+        return false;
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
+    qputenv("QT_SCREEN_SCALE_FACTORS", QByteArray::fromStdString(factors));
+    qunsetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
+    return true;
+}
+
+// A window on the screen of each scale, its end 0 set by three texts as after typing.
+std::vector<std::unique_ptr<window::Form1>> g_forms;
+
+bool showForms()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (const Scale &scale : Scales) {
+        QScreen *screen = nullptr;
+        for (QScreen *candidate : screens)
+            if (candidate->name() == QLatin1String("scale") + QLatin1String(scale.name))
+                screen = candidate;
+        if (!screen)
+            return false;
+        auto form = std::make_unique<window::Form1>();
+        form->setScreen(screen);
+        form->move(screen->geometry().topLeft() + QPoint(20, 20));
+        form->show();
+        for (int i : { 0, 1, 2 })
+            form->Text1[i]->setText(QStringLiteral("1%1").arg(i * 10 + 28));
+        QApplication::processEvents();
+        if (form->devicePixelRatioF() != scale.factor) {
+            std::fprintf(stderr, "form1_bench: the window meant for scale %s shows at %g\n",
+                    scale.name, form->devicePixelRatioF());
+            return false;
+        }
+        g_forms.push_back(std::move(form));
+    }
+    return true;
+}
+
+window::Form1 &formAtScale1()
+{
+    return *g_forms.front();
+}
 
 void floorStrip(benchmark::State &state)
 {
@@ -37,40 +114,38 @@ void floorStrip(benchmark::State &state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(floorStrip)->Name("floor");
 
 void keystroke(benchmark::State &state)
 {
-    auto &mixer = g_form->colourMixer();
+    auto &mixer = formAtScale1().colourMixer();
     for (auto _ : state)
         mixer.Text1_Change(1);
+    QApplication::processEvents(); // the repaint left pending, outside the timing
 }
-BENCHMARK(keystroke);
 
-void keystrokePainted(benchmark::State &state)
+// The keystroke and the repaint it asks for: swatch and strip painted into the backing store.
+void keystrokePainted(benchmark::State &state, window::Form1 *form)
 {
-    auto &mixer = g_form->colourMixer();
+    auto &mixer = form->colourMixer();
     for (auto _ : state) {
         mixer.Text1_Change(1);
         QApplication::processEvents();
     }
 }
-BENCHMARK(keystrokePainted)->Name("keystroke_painted");
 
 void pick(benchmark::State &state)
 {
-    auto &mixer = g_form->colourMixer();
+    auto &mixer = formAtScale1().colourMixer();
     int x = 0;
     for (auto _ : state) {
         mixer.Picture2_MouseDown(1, 0, float(x), 10);
         x = x == mixer::LastColumn ? 0 : x + 1;
     }
 }
-BENCHMARK(pick);
 
 void drag(benchmark::State &state)
 {
-    window::Strip *strip = g_form->Picture2;
+    window::Strip *strip = formAtScale1().Picture2;
     for (auto _ : state) {
         for (int x = 0; x <= mixer::LastColumn; ++x) {
             const QPointF position(2 + x + 0.5, 12.5);
@@ -80,9 +155,26 @@ void drag(benchmark::State &state)
         }
     }
 }
-BENCHMARK(drag)->Name("drag_201_moves");
 
-// Keeps the median of each benchmark, per iteration, as the console shows it.
+std::string paintedName(const Scale &scale)
+{
+    return scale.factor == 1 ? "keystroke_painted"
+                             : std::string("keystroke_painted_scale") + scale.name;
+}
+
+void registerBenchmarks()
+{
+    benchmark::RegisterBenchmark("floor", floorStrip);
+    benchmark::RegisterBenchmark("keystroke", keystroke);
+    for (std::size_t i = 0; i < g_forms.size(); ++i)
+        benchmark::RegisterBenchmark(
+                paintedName(Scales[i]).c_str(), keystrokePainted, g_forms[i].get());
+    benchmark::RegisterBenchmark("pick", pick);
+    benchmark::RegisterBenchmark("drag_201_moves", drag);
+}
+
+// Keeps the median CPU time of each benchmark, per iteration: on a machine shared with other
+// work the wall time also counts the waits for a core.
 class MedianReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -94,7 +186,7 @@ public:
     {
         for (const auto &run : runs)
             if (run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+                medians[run.run_name.function_name] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -103,29 +195,49 @@ public:
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryFile screens;
+    if (!describeScreens(screens)) {
+        std::fprintf(stderr, "form1_bench: cannot write the screens' description\n");
+        return 2;
+    }
     QApplication app(argc, argv);
-    window::Form1 form;
-    form.show();
-    g_form = &form;
-    for (int i : { 0, 1, 2 }) // end 0 of three set texts, as after typing
-        form.Text1[i]->setText(QStringLiteral("1%1").arg(i * 10 + 28));
+    if (!showForms()) {
+        std::fprintf(stderr, "form1_bench: cannot show a window at each scale\n");
+        return 2;
+    }
+    registerBenchmarks();
 
-    std::vector<char *> args(argv, argv + argc);
+    // These first, so that options given on the command line override them.
     std::string repetitions = "--benchmark_repetitions=15";
     std::string aggregates = "--benchmark_report_aggregates_only=true";
-    args.push_back(repetitions.data());
-    args.push_back(aggregates.data());
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    std::vector<char *> args = { argv[0], repetitions.data(), aggregates.data(),
+        interleaving.data() };
+    args.insert(args.end(), argv + 1, argv + argc);
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double floor = reporter.medians["floor"];
+    auto &medians = reporter.medians;
+    const double floor = medians["floor"];
     std::printf("\nmedian per operation, and its ratio to the floor (%.3f us):\n", floor / 1000);
-    for (const auto &[name, median] : reporter.medians)
-        std::printf("  %-20s %10.3f us  %7.2fx\n", name.c_str(), median / 1000, median / floor);
-    std::printf("keystroke_vs_floor %.2f\n", reporter.medians["keystroke"] / floor);
+    for (const auto &[name, median] : medians)
+        std::printf("  %-32s %10.3f us  %7.2fx\n", name.c_str(), median / 1000, median / floor);
+
+    const double painted1 = medians["keystroke_painted"];
+    std::printf("\nkeystroke with its repaint at each scale, and its ratio to scale 1:\n");
+    for (const Scale &scale : Scales) {
+        const double painted = medians[paintedName(scale)];
+        std::printf("  scale %-5s %10.3f us  %6.2fx  (%.2f x the pixels)\n", scale.name,
+                painted / 1000, painted / painted1, scale.factor * scale.factor);
+    }
+    std::printf("keystroke_vs_floor %.2f\n", medians["keystroke"] / floor);
+    for (const Scale &scale : Scales)
+        if (scale.factor != 1)
+            std::printf("painted_scale%s_vs_scale1 %.2f\n", scale.name,
+                    medians[paintedName(scale)] / painted1);
+    g_forms.clear(); // before the application
     return 0;
 }
