@@ -115,30 +115,35 @@ void floorStrip(benchmark::State &state)
     }
 }
 
+// A keystroke's change as the entry raises it, through the window's binding to the mixer.
+void changeGreenOfEnd0(window::Form1 &form)
+{
+    emit form.Text1[1]->textEdited(form.Text1[1]->text());
+}
+
 void keystroke(benchmark::State &state)
 {
-    auto &mixer = formAtScale1().colourMixer();
+    window::Form1 &form = formAtScale1();
     for (auto _ : state)
-        mixer.Text1_Change(1);
+        changeGreenOfEnd0(form);
     QApplication::processEvents(); // the repaint left pending, outside the timing
 }
 
 // The keystroke and the repaint it asks for: swatch and strip painted into the backing store.
 void keystrokePainted(benchmark::State &state, window::Form1 *form)
 {
-    auto &mixer = form->colourMixer();
     for (auto _ : state) {
-        mixer.Text1_Change(1);
+        changeGreenOfEnd0(*form);
         QApplication::processEvents();
     }
 }
 
 void pick(benchmark::State &state)
 {
-    auto &mixer = formAtScale1().colourMixer();
+    window::Strip *strip = formAtScale1().Picture2;
     int x = 0;
     for (auto _ : state) {
-        mixer.Picture2_MouseDown(1, 0, float(x), 10);
+        emit strip->mouseDown(1, 0, float(x), 10);
         x = x == mixer::LastColumn ? 0 : x + 1;
     }
 }

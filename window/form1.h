@@ -29,8 +29,8 @@ public:
     // The version box.
     void Command1_Click();
 
+    // The level cells and procedures behind the controls, to look at.
     const mixer::Mixer &colourMixer() const { return m_mixer; }
-    mixer::Mixer &colourMixer() { return m_mixer; }
 
     // Window operations.
     std::u16string entryText(int index) const override;
