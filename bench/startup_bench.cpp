@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Start-up and memory of two programs on the current X display, measured alike and interleaved:
-// the time from starting the process to its window being mapped and to its first frame being
-// painted (the first damage to the window after it is mapped), and its resident memory once
-// shown. Prints min, median and max of each, the ratios of the first program to the second, and
-// the lines "startup_vs_bare <ratio>" and "rss_vs_bare <ratio>".
-// Usage: startup_bench RUNS PROGRAM BASELINE
+// Start-up and memory of programs on the current X display, measured alike and interleaved: the
+// time from starting the process to its window being mapped and to its first frame being painted
+// (the first damage to the window after it is mapped), and its memory once shown (resident,
+// anonymous and proportional set size). Prints min, median and max of each, the ratios of the
+// program to the baseline, and the lines "startup_vs_bare <ratio>" and "rss_vs_bare <ratio>";
+// then, with peers, one table of medians for all and their ratios to the baseline.
+// Usage: startup_bench RUNS PROGRAM BASELINE [PEER...]
+// Each of PROGRAM, BASELINE and PEER is one argument, a command line split at spaces
+// ("zenity --color-selection").
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -34,6 +37,7 @@ struct Sample
     double paintedMs = 0;
     double vmRssKiB = 0;
     double rssAnonKiB = 0;
+    double pssKiB = 0;
 };
 
 double msSince(Clock::time_point start)
@@ -41,15 +45,44 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// A field of /proc/PID/status, in KiB.
-double statusKiB(pid_t pid, const std::string &field)
+// A field of a /proc/PID file of "Name: value kB" lines, in KiB.
+double procKiB(pid_t pid, const char *file, const std::string &field)
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::ifstream status("/proc/" + std::to_string(pid) + "/" + file);
     std::string line;
     while (std::getline(status, line))
         if (line.rfind(field + ":", 0) == 0)
             return std::strtod(line.c_str() + field.size() + 1, nullptr);
     return 0;
+}
+
+std::vector<std::string> splitAtSpaces(const std::string &command)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : command + ' ')
+        if (c != ' ') {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    return words;
+}
+
+// Ends the program and whatever it started in its process group: TERM, then KILL after 2 s.
+void end(pid_t pid)
+{
+    kill(-pid, SIGTERM);
+    for (int i = 0; i < 200; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            kill(-pid, SIGKILL); // helpers it left behind, if any
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
 class Display
@@ -77,24 +110,35 @@ public:
     ~Display() { xcb_disconnect(m_connection); }
 
     // Starts the program and follows its first top-level window to its first painted frame.
-    std::optional<Sample> measure(const std::string &program, int settleMs)
+    std::optional<Sample> measure(const std::string &command, int settleMs)
     {
+        const std::vector<std::string> words = splitAtSpaces(command);
+        std::vector<char *> argv;
+        for (const std::string &word : words)
+            argv.push_back(const_cast<char *>(word.c_str()));
+        argv.push_back(nullptr);
+
         drain();
         const auto start = Clock::now();
         const pid_t pid = fork();
         if (pid == 0) {
-            execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+            setpgid(0, 0);
+            execvp(argv[0], argv.data());
             _exit(127);
         }
+        setpgid(pid, pid);
 
         Sample sample;
         std::map<xcb_window_t, xcb_damage_damage_t> damages;
         xcb_window_t mapped = XCB_NONE;
         bool painted = false;
-        while (!painted && msSince(start) < 20000) {
+        bool ended = false; // before showing a window: it could not start, or failed
+        while (!painted && !ended && msSince(start) < 20000) {
             xcb_generic_event_t *event = next();
-            if (!event)
+            if (!event) {
+                ended = waitpid(pid, nullptr, WNOHANG) == pid;
                 continue;
+            }
             const auto type = event->response_type & 0x7F;
             if (type == XCB_CREATE_NOTIFY) {
                 // Watch every new top-level window for drawing from the moment it exists.
@@ -125,12 +169,13 @@ public:
         std::optional<Sample> result;
         if (painted) {
             std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
-            sample.vmRssKiB = statusKiB(pid, "VmRSS");
-            sample.rssAnonKiB = statusKiB(pid, "RssAnon");
+            sample.vmRssKiB = procKiB(pid, "status", "VmRSS");
+            sample.rssAnonKiB = procKiB(pid, "status", "RssAnon");
+            sample.pssKiB = procKiB(pid, "smaps_rollup", "Pss");
             result = sample;
         }
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        if (!ended)
+            end(pid);
         for (const auto &[window, damage] : damages)
             xcb_damage_destroy(m_connection, damage);
         xcb_flush(m_connection);
@@ -179,57 +224,77 @@ Summary summarise(std::vector<double> values)
     return { values.front(), median, values.back() };
 }
 
+struct Metric
+{
+    const char *label;
+    double Sample::*field;
+};
+const Metric Metrics[] = { { "to mapped (ms)", &Sample::mappedMs },
+    { "to first frame (ms)", &Sample::paintedMs }, { "VmRSS (KiB)", &Sample::vmRssKiB },
+    { "RssAnon (KiB)", &Sample::rssAnonKiB }, { "Pss (KiB)", &Sample::pssKiB } };
+
+double medianOf(const std::vector<Sample> &samples, double Sample::*field)
+{
+    std::vector<double> values;
+    for (const auto &sample : samples)
+        values.push_back(sample.*field);
+    return summarise(values).median;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s RUNS PROGRAM BASELINE\n", argv[0]);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s RUNS PROGRAM BASELINE [PEER...]\n", argv[0]);
         return 2;
     }
     const int runs = std::max(1, std::atoi(argv[1]));
-    const std::string programs[2] = { argv[2], argv[3] };
-    const char *names[2] = { "program", "baseline" };
+    const std::vector<std::string> programs(argv + 2, argv + argc);
+    const std::size_t count = programs.size();
     constexpr int SettleMs = 400;
 
     Display display;
-    // One start of each first, not counted: it warms the font and file caches for both.
-    for (const auto &program : programs)
-        if (!display.measure(program, 0)) {
-            std::fprintf(stderr, "startup_bench: %s showed no painted window\n", program.c_str());
-            return 1;
+    // One start of each first, not counted: it warms the font and file caches for all. A peer
+    // that shows no painted window is left out; the program and the baseline must show one.
+    std::vector<bool> shows(count, true);
+    for (std::size_t which = 0; which < count; ++which)
+        if (!display.measure(programs[which], 0)) {
+            std::fprintf(stderr, "startup_bench: %s showed no painted window\n",
+                    programs[which].c_str());
+            if (which < 2)
+                return 1;
+            shows[which] = false;
         }
 
-    std::vector<Sample> samples[2];
+    std::vector<std::vector<Sample>> samples(count);
     for (int run = 0; run < runs; ++run)
-        for (int k = 0; k < 2; ++k) {
-            const int which = (run + k) % 2; // alternate which goes first
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t which = (std::size_t(run) + k) % count; // rotate who goes first
+            if (!shows[which])
+                continue;
             const auto sample = display.measure(programs[which], SettleMs);
             if (!sample) {
                 std::fprintf(stderr, "startup_bench: %s showed no painted window\n",
                         programs[which].c_str());
-                return 1;
+                if (which < 2)
+                    return 1;
+                shows[which] = false;
+                continue;
             }
             samples[which].push_back(*sample);
         }
 
-    struct Metric
-    {
-        const char *label;
-        double Sample::*field;
-    };
-    const Metric metrics[] = { { "to mapped (ms)", &Sample::mappedMs },
-        { "to first frame (ms)", &Sample::paintedMs }, { "VmRSS (KiB)", &Sample::vmRssKiB },
-        { "RssAnon (KiB)", &Sample::rssAnonKiB } };
+    const char *names[2] = { "program", "baseline" };
     std::map<std::string, double> ratio;
     std::printf("%d interleaved runs; program: %s, baseline: %s\n", runs, programs[0].c_str(),
             programs[1].c_str());
     std::printf("%-22s %-9s %10s %10s %10s\n", "", "", "min", "median", "max");
-    for (const auto &metric : metrics) {
+    for (const auto &metric : Metrics) {
         Summary summary[2];
         for (int which = 0; which < 2; ++which) {
             std::vector<double> values;
-            for (const auto &sample : samples[which])
+            for (const auto &sample : samples[std::size_t(which)])
                 values.push_back(sample.*metric.field);
             summary[which] = summarise(values);
             std::printf("%-22s %-9s %10.1f %10.1f %10.1f\n", which == 0 ? metric.label : "",
@@ -240,5 +305,27 @@ int main(int argc, char *argv[])
     }
     std::printf("startup_vs_bare %.2f\n", ratio["to first frame (ms)"]);
     std::printf("rss_vs_bare %.2f\n", ratio["VmRSS (KiB)"]);
+    if (count == 2)
+        return 0;
+
+    // Every program's medians, each with its ratio to the baseline's.
+    std::printf("\nmedians of the same run, and (in brackets) their ratio to the baseline:\n");
+    std::printf("%-36s", "");
+    for (const auto &metric : Metrics)
+        std::printf(" %20s", metric.label);
+    std::printf("\n");
+    for (std::size_t which = 0; which < count; ++which) {
+        std::printf("%-36s", programs[which].substr(programs[which].rfind('/') + 1).c_str());
+        for (const auto &metric : Metrics) {
+            if (!shows[which]) {
+                std::printf(" %20s", "no window");
+                continue;
+            }
+            const double median = medianOf(samples[which], metric.field);
+            const double baseline = medianOf(samples[1], metric.field);
+            std::printf(" %11.1f (%5.2f)", median, median / baseline);
+        }
+        std::printf("\n");
+    }
     return 0;
 }
