@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-install format bench package test-asan memcheck fuzz storm screenshot clean
+.PHONY: all deps configure build run test test-install format bench bench-peers package test-asan memcheck fuzz storm screenshot clean
 
 all: build
 
@@ -41,6 +41,13 @@ bench: deps
 	@cmake -S . -B $(BUILD) --log-level=WARNING -DTESSALU_BENCH=ON $(CMAKE_FLAGS)
 	@cmake --build $(BUILD) -j $(JOBS)
 	@tools/bench $(BUILD)
+
+# Start-up and memory of Debian's colour pickers beside tessalu and the bare window, measured as
+# bench measures them. Installs the pickers (tools/bench-peer-packages.txt); not part of test or CI.
+bench-peers: deps
+	@cmake -S . -B $(BUILD) --log-level=WARNING -DTESSALU_BENCH=ON $(CMAKE_FLAGS)
+	@cmake --build $(BUILD) -j $(JOBS)
+	@tools/bench-peers $(BUILD)
 
 # A Debian package of the program, its desktop entry, icons and metadata, in build/package/.
 package: build
