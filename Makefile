@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-install format bench bench-peers package test-asan memcheck fuzz storm screenshot clean
+.PHONY: all deps configure build run test test-install format bench bench-peers package test-asan memcheck fuzz storm soak screenshot clean
 
 all: build
 
@@ -94,6 +94,15 @@ STORM_SEED ?= $(shell date +%s)
 storm: build
 	@QT_QPA_PLATFORM=offscreen TESSALU_STORM_SEED=$(STORM_SEED) TESSALU_STORM_EVENTS=$(STORM_EVENTS) \
 		$(BUILD)/tests/window/tst_storm
+
+# A soak: a million picks and drags and a hundred thousand entries on the window, about a minute
+# and a half; fails when resident or heap memory has grown by more than 64 KiB since the first
+# thousand events.
+SOAK_POINTER_EVENTS ?= 1000000
+soak: build
+	@QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 QTEST_FUNCTION_TIMEOUT=3600000 \
+		TESSALU_SOAK_POINTER_EVENTS=$(SOAK_POINTER_EVENTS) \
+		$(BUILD)/tests/window/tst_storm longRunHoldsNoMoreMemory
 
 # The whole suite with warnings as errors on Debian 13 (Qt 6.8, GCC 14), in a root of its own
 # that build-debian13/ keeps for the next run; needs root.

@@ -2,7 +2,8 @@
 // An event storm on the real window: a seeded random run of keystrokes, pastes, undos, presses,
 // drags and Tabs, with the window's agreement with itself checked after every event.
 // TESSALU_STORM_SEED and TESSALU_STORM_EVENTS set the run; a failure prints the seed and the
-// shortest failing prefix, which replays with the same two settings.
+// shortest failing prefix, which replays with the same two settings. On request, a soak of the
+// same window measures its memory over a long run (make soak).
 #include "entry.h"
 #include "form1.h"
 #include "strip.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include <malloc.h>
 #include <random>
 
 using window::Form1;
@@ -248,6 +250,137 @@ quint64 setting(const char *name, quint64 fallback)
     return ok ? value : fallback;
 }
 
+// What the process holds: its resident pages, and the bytes the heap has handed out and not
+// taken back (mallinfo2's in-use count, its mapped blocks included).
+struct Memory
+{
+    qint64 resident = 0;
+    qint64 heap = 0;
+};
+
+Memory memoryNow()
+{
+    // Counted from the page tables: the kernel's running RSS counters (statm, status) may lag by
+    // a few hundred KiB, more than the growth that is looked for.
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    qint64 resident = 0;
+    if (rollup.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : rollup.readAll().split('\n'))
+            if (line.startsWith("Rss:"))
+                resident = line.mid(4).trimmed().split(' ').front().toLongLong() * 1024;
+    }
+    const struct mallinfo2 heap = mallinfo2();
+    return { resident, qint64(heap.uordblks + heap.hblkhd) };
+}
+
+QString kib(qint64 bytes)
+{
+    return QString::number(double(bytes) / 1024, 'f', 0) + QStringLiteral(" KiB");
+}
+
+QString growth(qint64 bytes)
+{
+    return (bytes >= 0 ? QStringLiteral("+") : QString()) + kib(bytes);
+}
+
+// A long run of drags with every button and of entries as the user makes them: one entry, then
+// a press, nine moves with the button held and a release, over and over. Deterministic: the same
+// seed makes the same run.
+class Soak
+{
+public:
+    Soak(Form1 &form, quint64 seed) : m_form(form), m_random(seed)
+    {
+        for (QLineEdit *entry : form.Text1)
+            QObject::connect(entry, &QLineEdit::textEdited, &form, [this] {
+                ++entries;
+            });
+    }
+
+    quint64 entries = 0; // edits that reached Text1_Change
+    quint64 pointerEvents = 0; // presses and moves with a button held
+    quint64 events = 0; // everything sent, releases and entry keys included
+
+    // One entry and one drag, each until its count is reached.
+    void round(quint64 entryTarget, quint64 pointerTarget)
+    {
+        if (entries < entryTarget)
+            enter();
+        if (pointerEvents < pointerTarget)
+            drag();
+    }
+
+private:
+    int pick(int n) { return int(m_random() % quint64(n)); }
+
+    void enter()
+    {
+        QLineEdit *entry = m_form.Text1[pick(6)];
+        entry->setFocus();
+        static const QString wide = QStringLiteral("０１２３４５６７８９");
+        static const QString pastes[] = { QStringLiteral("12"), QStringLiteral("２５５"),
+            QStringLiteral("3.5"), QStringLiteral("x"), QStringLiteral("200\n") };
+        switch (pick(6)) {
+        case 0:
+            entry->selectAll();
+            QTest::keyClick(entry, char('0' + pick(10)));
+            break;
+        case 1:
+            entry->end(false);
+            QTest::keyClick(entry, Qt::Key_Backspace);
+            break;
+        case 2:
+            QTest::keyClick(entry, "0123456789.,-a "[pick(15)]);
+            break;
+        case 3: {
+            entry->selectAll();
+            QInputMethodEvent commit;
+            commit.setCommitString(wide.mid(pick(10), 1));
+            QApplication::sendEvent(entry, &commit);
+            break;
+        }
+        case 4:
+            entry->selectAll();
+            QApplication::clipboard()->setText(pastes[pick(5)]);
+            QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+            break;
+        default:
+            QTest::keyClick(entry, Qt::Key_Z, Qt::ControlModifier);
+            break;
+        }
+        // Keys sent straight to the entry bypass the event loop; run it, as between real keys,
+        // so that repaints and anything else deferred happen.
+        QCoreApplication::processEvents();
+        ++events;
+    }
+
+    QPoint windowPoint(int X, int Y) const
+    {
+        return m_form.Picture2->mapTo(&m_form, QPoint(X + Border, Y + Border));
+    }
+
+    void drag()
+    {
+        static const Qt::MouseButton buttons[] = { Qt::LeftButton, Qt::RightButton,
+            Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton };
+        QWindow *window = m_form.windowHandle();
+        const Qt::MouseButton button = buttons[pick(5)];
+        QTest::mousePress(window, button, {}, windowPoint(pick(201), pick(29)));
+        for (int i = 0; i < 9; ++i) {
+            // Mostly over the strip, now and then off it and over the rest of the window.
+            const QPoint to = pick(5) ? windowPoint(pick(201), pick(30))
+                                      : QPoint(pick(m_form.width()), pick(m_form.height()));
+            QTest::mouseMove(window, to);
+        }
+        QTest::mouseRelease(window, button, {}, windowPoint(pick(201), pick(29)));
+        pointerEvents += 10;
+        events += 11;
+    }
+
+    Form1 &m_form;
+    std::mt19937_64 m_random;
+};
+
 } // namespace
 
 class TestStorm : public QObject
@@ -256,6 +389,7 @@ class TestStorm : public QObject
 
 private slots:
     void windowAgreesWithItselfThroughout();
+    void longRunHoldsNoMoreMemory();
 };
 
 void TestStorm::windowAgreesWithItselfThroughout()
@@ -292,6 +426,60 @@ void TestStorm::windowAgreesWithItselfThroughout()
         QFAIL(qPrintable(report));
     }
     qInfo("storm: seed %llu, %llu events, %d accepted picks, no disagreement", seed, count, picks);
+}
+
+// A soak, run by make soak and not by the suite, where it would take minutes: memory after the
+// first thousand events, then after a million picks and drags and a hundred thousand entries.
+// TESSALU_SOAK_POINTER_EVENTS, TESSALU_SOAK_ENTRIES and TESSALU_SOAK_SEED set the run.
+void TestStorm::longRunHoldsNoMoreMemory()
+{
+    const quint64 pointerEvents = setting("TESSALU_SOAK_POINTER_EVENTS", 0);
+    const quint64 entries = setting("TESSALU_SOAK_ENTRIES", pointerEvents / 10);
+    if (pointerEvents == 0)
+        QSKIP("a soak on request only: make soak");
+    constexpr quint64 WarmUp = 1000;
+    constexpr qint64 Allowance = 64 * 1024;
+
+    Form1 form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    Soak soak(form, setting("TESSALU_SOAK_SEED", 20261213));
+    while (soak.events < WarmUp)
+        soak.round(entries, pointerEvents);
+    const Memory start = memoryNow();
+    qInfo().noquote() << QStringLiteral("soak: after %1 events: resident %2, heap %3")
+                                 .arg(soak.events)
+                                 .arg(kib(start.resident), kib(start.heap));
+
+    // A line at each tenth of the run, so that a growth shows its pace.
+    const quint64 tenth = std::max<quint64>((pointerEvents + entries) / 10, 1);
+    quint64 nextReport = tenth;
+    while (soak.pointerEvents < pointerEvents || soak.entries < entries) {
+        soak.round(entries, pointerEvents);
+        if (soak.pointerEvents + soak.entries < nextReport)
+            continue;
+        nextReport += tenth;
+        const Memory now = memoryNow();
+        qInfo().noquote() << QStringLiteral("soak: after %1 picks and drags and %2 entries: "
+                                            "resident %3 (%4), heap %5 (%6)")
+                                     .arg(soak.pointerEvents)
+                                     .arg(soak.entries)
+                                     .arg(kib(now.resident), growth(now.resident - start.resident),
+                                             kib(now.heap), growth(now.heap - start.heap));
+    }
+    const Memory end = memoryNow();
+    QVERIFY(disagreement(form, std::nullopt).isEmpty());
+
+    const QString figures = QStringLiteral("%1 events; resident %2 -> %3 (%4), heap %5 -> %6 (%7)")
+                                    .arg(soak.events)
+                                    .arg(kib(start.resident), kib(end.resident),
+                                            growth(end.resident - start.resident), kib(start.heap),
+                                            kib(end.heap), growth(end.heap - start.heap));
+    QVERIFY2(end.resident - start.resident <= Allowance, qPrintable(figures));
+    QVERIFY2(end.heap - start.heap <= Allowance, qPrintable(figures));
+    qInfo().noquote() << QStringLiteral("soak: ") + figures;
 }
 
 QTEST_MAIN(TestStorm)
