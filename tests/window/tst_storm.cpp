@@ -449,6 +449,8 @@ void TestStorm::longRunHoldsNoMoreMemory()
     while (soak.events < WarmUp)
         soak.round(entries, pointerEvents);
     const Memory start = memoryNow();
+    if (start.heap == 0)
+        QSKIP("the heap is not the C library's here (a sanitizer build?): nothing to measure");
     qInfo().noquote() << QStringLiteral("soak: after %1 events: resident %2, heap %3")
                                  .arg(soak.events)
                                  .arg(kib(start.resident), kib(start.heap));
