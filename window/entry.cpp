@@ -16,6 +16,9 @@ namespace window {
 namespace {
 
 constexpr int MaxCharacters = 3;
+// The toolkit keeps every edit for undo as long as the entry lives, some 60 bytes an entry and
+// without end; past this many edits the history starts again.
+constexpr int UndoEdits = 20;
 
 bool isControl(QChar c)
 {
@@ -58,6 +61,25 @@ Entry::Entry(const QString &designText, QWidget *parent) : QLineEdit(designText,
     setTextMargins(BorderWidth, BorderWidth, BorderWidth, BorderWidth);
     setMaxLength(MaxCharacters);
     setValidator(new LengthLimit(this));
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        // Not from inside the edit, which the toolkit is still finishing.
+        if (++m_editsSinceHistoryStart == UndoEdits)
+            QMetaObject::invokeMethod(this, &Entry::restartUndoHistory, Qt::QueuedConnection);
+    });
+}
+
+void Entry::restartUndoHistory()
+{
+    m_editsSinceHistoryStart = 0;
+    const int cursor = cursorPosition();
+    const int start = selectionStart();
+    const int length = selectionLength();
+    // The same text again: no change, so no entry; only the history goes.
+    setText(text());
+    if (start >= 0)
+        setSelection(cursor == start ? start + length : start, cursor == start ? -length : length);
+    else
+        setCursorPosition(cursor);
 }
 
 QString Entry::withoutControls(const QString &text)

@@ -30,6 +30,10 @@ private:
     // Where the clipboard's text holds control characters, pastes it cleaned, before the
     // three-character limit cuts it, and returns true; otherwise leaves the paste to the toolkit.
     bool pasteClean(QClipboard::Mode mode);
+    // Starts the undo history again from the text as it stands.
+    void restartUndoHistory();
+
+    int m_editsSinceHistoryStart = 0;
 };
 
 } // namespace window
