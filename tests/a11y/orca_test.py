@@ -185,7 +185,15 @@ def main(program):
             print("drag: %d polite announcements, %d spoken, %d dropped by Orca"
                   % (len(received), len(spoken), dropped))
 
-        # The version box: a dialog, not an alert, with its message; Enter closes it.
+        # The version box: a dialog, not an alert, with its message; Enter closes it. Orca
+        # prunes events that queue up behind others, and the drag leaves a queue on a busy
+        # machine: the box is opened once Orca's log has been quiet for a moment.
+        quiet_since, last = time.monotonic(), log.mark()
+        deadline = quiet_since + 15
+        while time.monotonic() < deadline and time.monotonic() - quiet_since < 1.0:
+            time.sleep(0.1)
+            if log.mark() != last:
+                quiet_since, last = time.monotonic(), log.mark()
         mark = log.mark()
         xdotool("mousemove", "--window", window, 300, 190, "click", 1)
         heard(mark, "the version box", lambda u: u.startswith("バージョン情報 dialog"))
