@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Start-up and memory of programs on the current X display, measured alike and interleaved: the
 // time from starting the process to its window being mapped and to its first frame being painted
-// (the first damage to the window after it is mapped), and its memory once shown (resident,
-// anonymous and proportional set size). Prints min, median and max of each, the ratios of the
-// program to the baseline, and the lines "startup_vs_bare <ratio>" and "rss_vs_bare <ratio>";
-// then, with peers, one table of medians for all and their ratios to the baseline.
+// (the first damage to the window after it is mapped), the processor time it had used by then,
+// and its memory once shown (resident, anonymous and proportional set size). Prints min, median
+// and max of each, the ratios of the program to the baseline, and the lines
+// "startup_vs_bare <ratio>", "startup_cpu_vs_bare <ratio>" and "rss_vs_bare <ratio>"; then, with
+// peers, one table of medians for all and their ratios to the baseline.
 // Usage: startup_bench RUNS PROGRAM BASELINE [PEER...]
 // Each of PROGRAM, BASELINE and PEER is one argument, a command line split at spaces
 // ("zenity --color-selection").
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -35,6 +37,7 @@ struct Sample
 {
     double mappedMs = 0;
     double paintedMs = 0;
+    double cpuMs = 0;
     double vmRssKiB = 0;
     double rssAnonKiB = 0;
     double pssKiB = 0;
@@ -54,6 +57,26 @@ double procKiB(pid_t pid, const char *file, const std::string &field)
         if (line.rfind(field + ":", 0) == 0)
             return std::strtod(line.c_str() + field.size() + 1, nullptr);
     return 0;
+}
+
+// The time the process's threads have run on a processor so far, in ms: unlike the time since its
+// start, it does not grow while the process waits for a core on a busy machine.
+double cpuMs(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    double ns = 0;
+    if (DIR *dir = opendir(tasks.c_str())) {
+        while (const dirent *task = readdir(dir)) {
+            if (task->d_name[0] == '.')
+                continue;
+            std::ifstream schedstat(tasks + "/" + task->d_name + "/schedstat");
+            double onCpu = 0;
+            if (schedstat >> onCpu)
+                ns += onCpu;
+        }
+        closedir(dir);
+    }
+    return ns / 1e6;
 }
 
 std::vector<std::string> splitAtSpaces(const std::string &command)
@@ -160,6 +183,7 @@ public:
                 xcb_flush(m_connection);
                 if (mapped != XCB_NONE && notify->drawable == mapped) {
                     sample.paintedMs = msSince(start);
+                    sample.cpuMs = cpuMs(pid);
                     painted = true;
                 }
             }
@@ -230,8 +254,9 @@ struct Metric
     double Sample::*field;
 };
 const Metric Metrics[] = { { "to mapped (ms)", &Sample::mappedMs },
-    { "to first frame (ms)", &Sample::paintedMs }, { "VmRSS (KiB)", &Sample::vmRssKiB },
-    { "RssAnon (KiB)", &Sample::rssAnonKiB }, { "Pss (KiB)", &Sample::pssKiB } };
+    { "to first frame (ms)", &Sample::paintedMs }, { "CPU to first frame (ms)", &Sample::cpuMs },
+    { "VmRSS (KiB)", &Sample::vmRssKiB }, { "RssAnon (KiB)", &Sample::rssAnonKiB },
+    { "Pss (KiB)", &Sample::pssKiB } };
 
 double medianOf(const std::vector<Sample> &samples, double Sample::*field)
 {
@@ -289,7 +314,7 @@ int main(int argc, char *argv[])
     std::map<std::string, double> ratio;
     std::printf("%d interleaved runs; program: %s, baseline: %s\n", runs, programs[0].c_str(),
             programs[1].c_str());
-    std::printf("%-22s %-9s %10s %10s %10s\n", "", "", "min", "median", "max");
+    std::printf("%-24s %-9s %10s %10s %10s\n", "", "", "min", "median", "max");
     for (const auto &metric : Metrics) {
         Summary summary[2];
         for (int which = 0; which < 2; ++which) {
@@ -297,13 +322,14 @@ int main(int argc, char *argv[])
             for (const auto &sample : samples[std::size_t(which)])
                 values.push_back(sample.*metric.field);
             summary[which] = summarise(values);
-            std::printf("%-22s %-9s %10.1f %10.1f %10.1f\n", which == 0 ? metric.label : "",
+            std::printf("%-24s %-9s %10.1f %10.1f %10.1f\n", which == 0 ? metric.label : "",
                     names[which], summary[which].min, summary[which].median, summary[which].max);
         }
         ratio[metric.label] = summary[0].median / summary[1].median;
-        std::printf("%-22s %-9s %10s %10.2f\n", "", "ratio", "", ratio[metric.label]);
+        std::printf("%-24s %-9s %10s %10.2f\n", "", "ratio", "", ratio[metric.label]);
     }
     std::printf("startup_vs_bare %.2f\n", ratio["to first frame (ms)"]);
+    std::printf("startup_cpu_vs_bare %.2f\n", ratio["CPU to first frame (ms)"]);
     std::printf("rss_vs_bare %.2f\n", ratio["VmRSS (KiB)"]);
     if (count == 2)
         return 0;
