@@ -87,8 +87,11 @@ def describe(accessible):
 
 
 def children(accessible):
+    """The children there are; one that goes away while they are read (a closing box) is left
+    out rather than given as None."""
     fresh(accessible)
-    return [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]
+    found = (accessible.get_child_at_index(i) for i in range(accessible.get_child_count()))
+    return [child for child in found if child is not None]
 
 
 def descendants(accessible):
