@@ -211,6 +211,9 @@ QString pickInWords(const QColor &blend, const QString &sharesCaption)
 
 void announcePick(const Form1 &form)
 {
+    // Nothing is said while nothing listens; a drag would build the words on every move.
+    if (!QAccessible::isActive())
+        return;
     announce(form.Picture2, pickInWords(form.Picture1[2]->colour(), form.Label2[4]->text()));
 }
 
