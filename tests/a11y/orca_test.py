@@ -11,6 +11,7 @@ Usage (inside tools/with-xvfb): orca_test.py path/to/tessalu"""
 import codecs
 import os
 import re
+import subprocess
 import threading
 import time
 import tty
@@ -186,17 +187,33 @@ def main(program):
                   % (len(received), len(spoken), dropped))
 
         # The version box: a dialog, not an alert, with its message; Enter closes it. Orca
-        # prunes events that queue up behind others, and the drag leaves a queue on a busy
-        # machine: the box is opened once Orca's log has been quiet for a moment.
-        quiet_since, last = time.monotonic(), log.mark()
-        deadline = quiet_since + 15
-        while time.monotonic() < deadline and time.monotonic() - quiet_since < 1.0:
-            time.sleep(0.1)
-            if log.mark() != last:
-                quiet_since, last = time.monotonic(), log.mark()
-        mark = log.mark()
-        xdotool("mousemove", "--window", window, 300, 190, "click", 1)
-        heard(mark, "the version box", lambda u: u.startswith("バージョン情報 dialog"))
+        # prunes events that queue up behind others, and on a busy machine it can take the OK
+        # button's focus before the box's activation and then say only the button: the box is
+        # opened once Orca's log has been quiet for a moment, and opened once more if so.
+        def wait_until_orca_is_quiet():
+            quiet_since, last = time.monotonic(), log.mark()
+            deadline = quiet_since + 15
+            while time.monotonic() < deadline and time.monotonic() - quiet_since < 1.0:
+                time.sleep(0.1)
+                if log.mark() != last:
+                    quiet_since, last = time.monotonic(), log.mark()
+
+        for attempt in (1, 2):
+            wait_until_orca_is_quiet()
+            mark = log.mark()
+            xdotool("mousemove", "--window", window, 300, 190, "click", 1)
+            try:
+                heard(mark, "the version box", lambda u: u.startswith("バージョン情報 dialog"))
+                break
+            except Failure:
+                if attempt == 2:
+                    raise
+                print("version box: Orca said only %r; opening it again" % log.said(mark))
+                xdotool("windowfocus", "--sync", session.window("バージョン情報"))
+                xdotool("key", "Return")
+                wait_for(lambda: not subprocess.run(
+                    ["xdotool", "search", "--onlyvisible", "--name", "^バージョン情報$"],
+                    capture_output=True, text=True).stdout.split(), "the version box to close")
         heard(mark, "the message", lambda u: "Tessalu v1.0 by ＱＵＶＡ" in u)
         heard(mark, "the OK button", lambda u: u.startswith("OK"))
         alerts = [u for u in log.said(mark) if "alert" in u.lower()]
