@@ -113,16 +113,16 @@ void Entry::mouseReleaseEvent(QMouseEvent *event)
 {
     // The middle button pastes the selection where the system has one (X11); the toolkit
     // deselects first, and so do we when the paste is ours.
-    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        const int start = selectionStart();
-        const int length = selectionLength();
-        deselect();
-        if (pasteClean(QClipboard::Selection)) {
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
+        const QString text = clipboard->text(QClipboard::Selection);
+        const QString clean = withoutControls(text);
+        if (clean.size() != text.size()) {
+            deselect();
+            insert(clean);
             event->accept();
             return;
         }
-        if (start >= 0)
-            setSelection(start, length);
     }
     QLineEdit::mouseReleaseEvent(event);
 }
