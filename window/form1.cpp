@@ -3,6 +3,7 @@
 
 #include "accessibility.h"
 #include "accessible_information_box.h"
+#include "application_icon.h"
 #include "entry.h"
 #include "maximise_guard.h"
 #include "strip.h"
@@ -10,8 +11,6 @@
 #include "window_font.h"
 
 #include <QGridLayout>
-#include <QIcon>
-#include <QImageReader>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -39,19 +38,6 @@ char16_t decimalSeparator()
 {
     const QString point = QLocale::system().decimalPoint();
     return point.size() == 1 ? point.front().unicode() : u'.';
-}
-
-// Read as PNG by name: left to guess, the reader would load every image-format plugin on the
-// machine to ask each whether it knows the file.
-QIcon applicationIcon()
-{
-    QIcon icon;
-    for (int size : { 16, 32, 48 }) {
-        QImageReader reader(QStringLiteral(":/icons/%1/tessalu.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
-    }
-    return icon;
 }
 
 QLabel *centredLabel(const QString &text, const QRect &geometry, QWidget *parent)

@@ -87,6 +87,42 @@ expect_pixel "$(strip_x 100)" $strip_y "127 127 127" "strip column 100"
 expect_pixel "$(strip_x 199)" $strip_y "253 253 253" "strip column 199"
 expect_pixel "$(strip_x 200)" $strip_y "255 255 255" "strip column 200"
 
+# The window manager gets the icon in its three sizes, each as its PNG draws it: the same alpha
+# everywhere, the same colour where it is opaque (elsewhere the X property holds the colour
+# unpremultiplied again, which may differ by a level).
+xprop -id "$window" -notype -f _NET_WM_ICON 32c ' $0+\n' _NET_WM_ICON \
+    | sed 's/^_NET_WM_ICON//' | tr ',' '\n' | sed '/^ *$/d' >"$work/icon.words"
+for size in 16 32 48; do
+    convert "$here/../../data/icons/$size/tessalu.png" -depth 8 rgba:- | od -An -v -tu1 -w4 \
+        >"$work/icon$size.rgba"
+done
+awk -v dir="$work" '
+    function fail(message) { print "FAIL: window icon: " message > "/dev/stderr"; bad = 1; exit 1 }
+    { word[NR] = $1 + 0 }
+    END {
+        if (bad) exit 1
+        at = 1
+        split("16 32 48", sizes, " ")
+        for (s = 1; s <= 3; s++) {
+            size = sizes[s]
+            if (word[at] != size || word[at + 1] != size)
+                fail("expected " size " x " size " at word " at ", got " word[at] " x " word[at + 1])
+            at += 2
+            file = dir "/icon" size ".rgba"
+            for (i = 0; i < size * size; i++) {
+                if ((getline line < file) <= 0) fail("PNG of size " size " too short")
+                split(line, png, " ")
+                argb = word[at++]
+                a = int(argb / 16777216); r = int(argb / 65536) % 256
+                g = int(argb / 256) % 256; b = argb % 256
+                if (a != png[4] || (a == 255 && (r != png[1] || g != png[2] || b != png[3])))
+                    fail(size " x " size " pixel " i ": X has " a " " r " " g " " b \
+                        ", the PNG " png[4] " " png[1] " " png[2] " " png[3])
+            }
+        }
+        if (at != NR + 1) fail((NR + 1 - at) " words after the last size")
+    }' "$work/icon.words"
+
 # Type 128 into the green of end 0, key by key, after selecting its text.
 xdotool mousemove --window "$window" $entry_end0_x "$(entry_y 1)" click 1
 xdotool key --clearmodifiers ctrl+a

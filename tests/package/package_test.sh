@@ -52,6 +52,13 @@ contents)
     for wanted in libqt6widgets6 libqt6gui6 libqt6core6 fonts-ipafont-gothic; do
         echo "$depends" | grep -q "$wanted" || fail "the package does not depend on $wanted: $depends"
     done
+    # The program links only the system's libraries: a search path of its own would only send the
+    # loader to look elsewhere first.
+    unpacked=$(mktemp -d)
+    dpkg-deb -x "$package" "$unpacked"
+    search_path=$(readelf -d "$unpacked/usr/bin/tessalu" | grep -E 'RPATH|RUNPATH' || true)
+    rm -rf "$unpacked"
+    [ -z "$search_path" ] || fail "the program carries a library search path: $search_path"
     echo "package holds the program, desktop entry, metainfo and icons; depends on $depends"
     ;;
 

@@ -11,10 +11,13 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -259,9 +262,16 @@ void TestForm1::windowFrameAndFont()
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(flags & Qt::WindowSystemMenuHint);
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QVERIFY(!m_form->windowIcon().isNull());
-    QVERIFY(m_form->windowIcon().availableSizes().contains(QSize(16, 16)));
-    QVERIFY(m_form->windowIcon().availableSizes().contains(QSize(32, 32)));
+    // The icon is built into the program as pixels: every size as the PNG of the same size
+    // shows, through the same conversion to a pixmap.
+    const QIcon icon = m_form->windowIcon();
+    QCOMPARE(icon.availableSizes(), QList<QSize>({ QSize(16, 16), QSize(32, 32), QSize(48, 48) }));
+    for (int size : { 16, 32, 48 }) {
+        const QImage png(QStringLiteral(TESSALU_ICON_DIR "/%1/tessalu.png").arg(size));
+        QVERIFY2(!png.isNull(), qPrintable(QStringLiteral("no PNG of size %1").arg(size)));
+        QCOMPARE(icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32),
+                QPixmap::fromImage(png).toImage().convertToFormat(QImage::Format_ARGB32));
+    }
 
     // Where the first faces are missing, the next proportional Japanese Gothic serves, never a
     // Latin face with borrowed kanji.
