@@ -6,6 +6,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -21,9 +22,23 @@ int unitAtDevicePixel(int device, qreal scale)
     return static_cast<int>(std::ceil((device + 0.5) / scale)) - 1;
 }
 
-int deviceLength(int units, qreal scale)
+// Device pixels from round(from s) to round((from + units) s): on a scaled screen the painter
+// fills a rectangle of logical pixels over just these, so the picture drawn on them meets the
+// border drawn round it with no pixel between them and none shared.
+int deviceLength(qreal from, int units, qreal scale)
 {
-    return static_cast<int>(std::lround(units * scale));
+    return static_cast<int>(std::lround((from + units) * scale) - std::lround(from * scale));
+}
+
+// The picture unit shown on device pixel `device` of a line of `length` device pixels showing
+// `units` units: the last unit takes any pixel the rounding of the ends adds; outside the line the
+// result is outside the picture.
+int unitOnLine(int device, int length, int units, qreal scale)
+{
+    const int unit = unitAtDevicePixel(device, scale);
+    if (device < 0)
+        return std::min(unit, -1);
+    return device < length ? std::min(unit, units - 1) : std::max(unit, units);
 }
 
 } // namespace
@@ -89,9 +104,16 @@ void Strip::drawLine(int x, int y1, int y2, QRgb colour)
     }
 }
 
+QSize Strip::deviceSize(qreal scale) const
+{
+    const QPointF from = mapTo(window(), QPointF(BorderWidth, BorderWidth));
+    return QSize(deviceLength(from.x(), m_image.width(), scale),
+            deviceLength(from.y(), m_image.height(), scale));
+}
+
 const QImage &Strip::deviceImage(qreal scale)
 {
-    const QSize size(deviceLength(m_image.width(), scale), deviceLength(m_image.height(), scale));
+    const QSize size = deviceSize(scale);
     if (!m_deviceImageStale && m_deviceImage.size() == size && m_deviceImageScale == scale)
         return m_deviceImage;
 
@@ -101,7 +123,7 @@ const QImage &Strip::deviceImage(qreal scale)
         m_unitOfDeviceColumn.resize(static_cast<std::size_t>(size.width()));
         for (int x = 0; x < size.width(); ++x)
             m_unitOfDeviceColumn[static_cast<std::size_t>(x)] =
-                    std::min(unitAtDevicePixel(x, scale), m_image.width() - 1);
+                    unitOnLine(x, size.width(), m_image.width(), scale);
     }
     // A device row is a copy of the row above when it shows the same unit row, or a unit row
     // equal to the one above (the strip's lines are whole columns, so its rows are usually all
@@ -114,7 +136,7 @@ const QImage &Strip::deviceImage(qreal scale)
     const QRgb *previousSource = nullptr;
     int previousUnit = -1;
     for (int y = 0; y < size.height(); ++y, row += stride) {
-        const int unit = std::min(unitAtDevicePixel(y, scale), m_image.height() - 1);
+        const int unit = unitOnLine(y, size.height(), m_image.height(), scale);
         const auto *source = reinterpret_cast<const QRgb *>(m_image.constScanLine(unit));
         if (unit == previousUnit
                 || (previousSource && std::memcmp(source, previousSource, unitRowBytes) == 0)) {
@@ -168,10 +190,18 @@ QPoint Strip::pixelAt(const QPointF &inWindow) const
     // The device pixel under the pointer, then the unit drawn there. The small allowance keeps a
     // position on a pixel's edge, divided and multiplied again by the scale, in that pixel.
     const qreal scale = devicePixelRatioF();
-    const QPointF device = inWindow * scale - QPointF(deviceOrigin());
+    // Back to the device pixel at the window's own scale, the one the position was divided by:
+    // devicePixelRatioF() is that scale rounded to 1/65536, which at a scale such as 1.2 or 1.33
+    // puts a press more than a hundredth of a pixel, so often a whole pixel, to the left.
+    const QWindow *handle = window()->windowHandle();
+    const qreal exactScale = handle ? handle->devicePixelRatio() : scale;
+    const QPointF device = inWindow * exactScale - QPointF(deviceOrigin());
     constexpr qreal Allowance = 1e-4;
-    return QPoint(unitAtDevicePixel(static_cast<int>(std::floor(device.x() + Allowance)), scale),
-            unitAtDevicePixel(static_cast<int>(std::floor(device.y() + Allowance)), scale));
+    const QSize size = deviceSize(scale);
+    return QPoint(unitOnLine(static_cast<int>(std::floor(device.x() + Allowance)), size.width(),
+                          m_image.width(), scale),
+            unitOnLine(static_cast<int>(std::floor(device.y() + Allowance)), size.height(),
+                    m_image.height(), scale));
 }
 
 QPointF Strip::positionInWindow(const QMouseEvent *event) const

@@ -46,6 +46,8 @@ private:
     QPointF positionInWindow(const QMouseEvent *event) const;
     // The drawing area's top-left corner, in device pixels of the window, on the pixel grid.
     QPoint deviceOrigin() const;
+    // The picture's size in device pixels at a scale, where the drawing area sits in the window.
+    QSize deviceSize(qreal scale) const;
     // The picture at the screen's scale, every unit a block of whole device pixels; an image of
     // device pixels, drawn with the painter set to them.
     const QImage &deviceImage(qreal scale);

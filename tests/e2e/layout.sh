@@ -2,6 +2,7 @@
 # area in logical pixels, at the middle of each control or drawing area.
 # The strip's drawing area starts inside its two-pixel border; column x is one unit wide.
 strip_left=80
+strip_top=98
 strip_middle_y=112
 strip_x() { echo $((strip_left + $1)); }
 swatch0="40 112"

@@ -53,4 +53,21 @@ for _ in $(seq 100); do
 done
 [ "$rgb" = "200 0 50" ] || { echo "FAIL: the strip did not run to (200, 0, 50): $rgb" >&2; exit 1; }
 
+# Every device row of the drawing area shows the new picture, none a row of the one before: at a
+# fractional scale the picture's first and last device rows lie partly outside the area.
+device() { awk "BEGIN { print int($1 * $scale + 0.5) }"; }
+width=$(($(device $((strip_left + 201))) - $(device $strip_left)))
+height=$(($(device $((strip_top + 29))) - $(device $strip_top)))
+import -window root -crop "${width}x$height+$(device $strip_left)+$(device $strip_top)" \
+    -depth 8 rgb:- | od -An -v -tu1 -w$((width * 3)) | awk '
+    { row[NR] = $0 }
+    END {
+        middle = int((NR + 1) / 2)
+        for (i = 1; i <= NR; i++)
+            if (row[i] != row[middle]) {
+                print "FAIL: device row " i - 1 " of " NR " of the strip differs from its middle row" > "/dev/stderr"
+                exit 1
+            }
+        print "all " NR " device rows of the strip alike"
+    }'
 "$xpick" "$window" "$scale"

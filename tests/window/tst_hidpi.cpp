@@ -40,7 +40,9 @@ void TestHiDpi::init()
     m_form = std::make_unique<Form1>();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    m_scale = m_form->devicePixelRatioF();
+    // The window's own scale, as the platform divides positions by it (devicePixelRatioF() is it
+    // rounded to 1/65536).
+    m_scale = m_form->windowHandle()->devicePixelRatio();
 
     // Column x of the strip gets red level x: every column a colour of its own.
     QLineEdit *red1 = m_form->Text1[3];
@@ -69,10 +71,12 @@ QImage TestHiDpi::windowPicture() const
 
 QRect TestHiDpi::deviceArea() const
 {
+    // The device pixels a fill of the logical area covers: from the rounded start to the rounded
+    // end, so that the picture meets its border with no pixel between them.
     const auto at = [this](qreal logical) {
         return int(std::lround(logical * m_scale));
     };
-    return QRect(QPoint(at(78 + 2), at(96 + 2)), QSize(at(201), at(29)));
+    return QRect(QPoint(at(78 + 2), at(96 + 2)), QPoint(at(78 + 2 + 201) - 1, at(96 + 2 + 29) - 1));
 }
 
 void TestHiDpi::layoutScales()
@@ -109,9 +113,11 @@ void TestHiDpi::columnsAreCrispBlocks()
         if (m_scale == 2)
             QCOMPARE(*narrowest, 2);
     }
-    // Just outside the area: the border, not a column.
+    // Just outside the area on every side: the border, not a column.
     QVERIFY(qGreen(picture.pixel(area.left() - 1, area.center().y())) != 0);
     QVERIFY(qGreen(picture.pixel(area.right() + 1, area.center().y())) != 0);
+    QVERIFY(qGreen(picture.pixel(area.center().x(), area.top() - 1)) != 0);
+    QVERIFY(qGreen(picture.pixel(area.center().x(), area.bottom() + 1)) != 0);
 }
 
 void TestHiDpi::pickFindsTheColumnUnderThePointer_data()
