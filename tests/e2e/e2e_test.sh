@@ -17,25 +17,9 @@ if [ -z "${TESSALU_E2E_INSIDE:-}" ]; then
     exec "$here/../../tools/with-xvfb" ${screen_width}x480 sh "$0" "$tessalu"
 fi
 
-work=$(mktemp -d)
 app_pid=
-cleanup() {
-    status=$?
-    set +e
-    if [ -n "$app_pid" ]; then
-        kill "$app_pid" 2>/dev/null
-        wait "$app_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-    exit $status
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+processes=app_pid
+. "$here/harness.sh"
 
 export LC_ALL=C.UTF-8
 patience=${TESSALU_E2E_PATIENCE:-1}

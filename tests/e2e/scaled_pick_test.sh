@@ -15,17 +15,8 @@ if [ -z "${TESSALU_E2E_INSIDE:-}" ]; then
 fi
 
 app_pid=
-cleanup() {
-    status=$?
-    set +e
-    if [ -n "$app_pid" ]; then
-        kill "$app_pid" 2>/dev/null
-        wait "$app_pid" 2>/dev/null
-    fi
-    exit $status
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+processes=app_pid
+. "$here/harness.sh"
 
 export LC_ALL=C.UTF-8 QT_SCALE_FACTOR="$scale"
 "$tessalu" &

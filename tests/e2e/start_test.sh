@@ -11,25 +11,13 @@ if [ -z "${TESSALU_E2E_INSIDE:-}" ]; then
     exec "$here/../../tools/with-xvfb" 640x480 sh "$0" "$tessalu"
 fi
 
-work=$(mktemp -d)
-pids=
-cleanup() {
-    status=$?
-    set +e
-    for pid in $pids; do
-        kill -KILL "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-    exit $status
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# The programs started here may be stuck where TERM cannot end them.
+started=
+processes=started
+stop_signal=KILL
+. "$here/harness.sh"
+# Once waited for, a pid is the system's again: it leaves the list.
+ended() { started=$(echo " $started " | sed "s/ $1 / /; s/^ *//; s/ *\$//"); }
 export LC_ALL=C.UTF-8
 good_display=$DISPLAY
 
@@ -68,13 +56,13 @@ while True:
     c, _ = s.accept(); held.append(c)
 ' "$work/silent-bus" &
 bus_pid=$!
-pids="$pids $bus_pid"
+started="$bus_pid $started"
 for _ in $(seq 100); do [ -S "$work/silent-bus" ] && break; sleep 0.05; done
 for signal in TERM INT; do
     DBUS_SESSION_BUS_ADDRESS="unix:path=$work/silent-bus" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
         "$tessalu" 2>"$work/err" &
     app=$!
-    pids="$pids $app"
+    started="$app $started"
     sleep 1
     kill -0 "$app" 2>/dev/null || fail "the program ended by itself on a silent bus: $(cat "$work/err")"
     if xdotool search --onlyvisible --name '^Tessalu v1\.0$' >/dev/null; then
@@ -86,10 +74,12 @@ for signal in TERM INT; do
     for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
     kill -0 "$app" 2>/dev/null && fail "SIG$signal did not end the program waiting on a silent bus"
     wait "$app" 2>/dev/null || true
+    ended "$app"
     echo "silent session bus: SIG$signal ended the program $when"
 done
 kill "$bus_pid"
 wait "$bus_pid" 2>/dev/null || true
+ended "$bus_pid"
 
 # Only western fonts: the window still opens, and one line says what is missing.
 cat >"$work/fonts.conf" <<CONF
@@ -102,7 +92,7 @@ cat >"$work/fonts.conf" <<CONF
 CONF
 DISPLAY=$good_display FONTCONFIG_FILE="$work/fonts.conf" "$tessalu" 2>"$work/err" &
 app=$!
-pids="$pids $app"
+started="$app $started"
 timeout 20 xdotool search --sync --onlyvisible --name '^Tessalu v1\.0$' >/dev/null \
     || fail "no window without a Japanese font"
 grep -q 'fonts-ipafont-gothic' "$work/err" || fail "nothing said about the missing font: $(cat "$work/err")"
@@ -110,5 +100,6 @@ echo "no Japanese font: $(grep fonts-ipafont-gothic "$work/err")"
 kill -TERM "$app"
 status=0
 wait "$app" || status=$?
+ended "$app"
 [ "$status" = 0 ] || fail "exit status $status after SIGTERM"
 echo "start: all checks passed"

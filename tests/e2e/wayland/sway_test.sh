@@ -33,31 +33,14 @@ fi
 
 . "$here/pixels.sh"
 
-work=$(mktemp -d)
-# sway refuses to run as root; then it runs as nobody, which must reach its runtime directory.
-chmod 711 "$work"
 sway_pid=
 app_pid=
 pointer_pid=
-cleanup() {
-    status=$?
-    set +e
-    exec 3>&- 4<&-
-    for pid in $pointer_pid $app_pid $sway_pid; do
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-    exit $status
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/app.err" ] && sed 's/^/tessalu: /' "$work/app.err" >&2
-    exit 1
-}
+processes="pointer_pid app_pid sway_pid"
+before_stopping() { exec 3>&- 4<&-; }
+. "$here/../harness.sh"
+# sway refuses to run as root; then it runs as nobody, which must reach its runtime directory.
+chmod 711 "$work"
 
 # Logical size of the output; at scale 2 it has twice as many device pixels each way.
 width=640

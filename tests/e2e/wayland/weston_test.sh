@@ -26,27 +26,10 @@ fi
 
 . "$here/pixels.sh"
 
-work=$(mktemp -d)
 weston_pid=
 app_pid=
-cleanup() {
-    status=$?
-    set +e
-    for pid in $app_pid $weston_pid; do
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-    exit $status
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/app.err" ] && sed 's/^/tessalu: /' "$work/app.err" >&2
-    exit 1
-}
+processes="app_pid weston_pid"
+. "$here/../harness.sh"
 
 # A black desktop without a panel: every other pixel belongs to a window.
 cat >"$work/weston.ini" <<EOF
