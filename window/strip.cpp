@@ -190,9 +190,10 @@ QPoint Strip::pixelAt(const QPointF &inWindow) const
     // The device pixel under the pointer, then the unit drawn there. The small allowance keeps a
     // position on a pixel's edge, divided and multiplied again by the scale, in that pixel.
     const qreal scale = devicePixelRatioF();
-    // Back to the device pixel at the window's own scale, the one the position was divided by:
-    // devicePixelRatioF() is that scale rounded to 1/65536, which at a scale such as 1.2 or 1.33
-    // puts a press more than a hundredth of a pixel, so often a whole pixel, to the left.
+    // Back to device pixels at the window's own scale, the one the position was divided by.
+    // devicePixelRatioF() is that scale rounded to 1/65536: at a scale such as 1.2 or 1.33 it
+    // lands a press a few thousandths of a pixel short, and X presses sit on a pixel's left edge,
+    // so the press would fall in the pixel to the left.
     const QWindow *handle = window()->windowHandle();
     const qreal exactScale = handle ? handle->devicePixelRatio() : scale;
     const QPointF device = inWindow * exactScale - QPointF(deviceOrigin());
