@@ -95,8 +95,12 @@ bool Entry::pasteClean(QClipboard::Mode mode)
     const QString clean = withoutControls(text);
     if (clean.size() == text.size())
         return false; // the toolkit's own paste, with its own undo step
-    if (!isReadOnly())
+    if (!isReadOnly()) {
+        // The selection's paste (the middle button) deselects first, as the toolkit's does.
+        if (mode == QClipboard::Selection)
+            deselect();
         insert(clean);
+    }
     return true;
 }
 
@@ -111,18 +115,11 @@ void Entry::keyPressEvent(QKeyEvent *event)
 
 void Entry::mouseReleaseEvent(QMouseEvent *event)
 {
-    // The middle button pastes the selection where the system has one (X11); the toolkit
-    // deselects first, and so do we when the paste is ours.
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
-        const QString text = clipboard->text(QClipboard::Selection);
-        const QString clean = withoutControls(text);
-        if (clean.size() != text.size()) {
-            deselect();
-            insert(clean);
-            event->accept();
-            return;
-        }
+    // The middle button pastes the selection where the system has one (X11).
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()
+            && !isReadOnly() && pasteClean(QClipboard::Selection)) {
+        event->accept();
+        return;
     }
     QLineEdit::mouseReleaseEvent(event);
 }

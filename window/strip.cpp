@@ -22,22 +22,12 @@ int unitAtDevicePixel(int device, qreal scale)
     return static_cast<int>(std::ceil((device + 0.5) / scale)) - 1;
 }
 
-// Device pixels from round(from s) to round((from + units) s): on a scaled screen the painter
-// fills a rectangle of logical pixels over just these, so the picture drawn on them meets the
-// border drawn round it with no pixel between them and none shared.
-int deviceLength(qreal from, int units, qreal scale)
-{
-    return static_cast<int>(std::lround((from + units) * scale) - std::lround(from * scale));
-}
-
 // The picture unit shown on device pixel `device` of a line of `length` device pixels showing
 // `units` units: the last unit takes any pixel the rounding of the ends adds; outside the line the
-// result is outside the picture.
+// result is outside the picture (negative before it).
 int unitOnLine(int device, int length, int units, qreal scale)
 {
     const int unit = unitAtDevicePixel(device, scale);
-    if (device < 0)
-        return std::min(unit, -1);
     return device < length ? std::min(unit, units - 1) : std::max(unit, units);
 }
 
@@ -104,16 +94,19 @@ void Strip::drawLine(int x, int y1, int y2, QRgb colour)
     }
 }
 
-QSize Strip::deviceSize(qreal scale) const
+QRect Strip::deviceArea(qreal scale) const
 {
     const QPointF from = mapTo(window(), QPointF(BorderWidth, BorderWidth));
-    return QSize(deviceLength(from.x(), m_image.width(), scale),
-            deviceLength(from.y(), m_image.height(), scale));
+    const auto at = [scale](qreal logical) {
+        return static_cast<int>(std::lround(logical * scale));
+    };
+    return QRect(QPoint(at(from.x()), at(from.y())),
+            QPoint(at(from.x() + m_image.width()) - 1, at(from.y() + m_image.height()) - 1));
 }
 
 const QImage &Strip::deviceImage(qreal scale)
 {
-    const QSize size = deviceSize(scale);
+    const QSize size = deviceArea(scale).size();
     if (!m_deviceImageStale && m_deviceImage.size() == size && m_deviceImageScale == scale)
         return m_deviceImage;
 
@@ -153,14 +146,6 @@ const QImage &Strip::deviceImage(qreal scale)
     return m_deviceImage;
 }
 
-QPoint Strip::deviceOrigin() const
-{
-    const qreal scale = devicePixelRatioF();
-    const QPointF inWindow = mapTo(window(), QPointF(BorderWidth, BorderWidth));
-    return QPoint(static_cast<int>(std::lround(inWindow.x() * scale)),
-            static_cast<int>(std::lround(inWindow.y() * scale)));
-}
-
 void Strip::paintEvent(QPaintEvent *event)
 {
     m_repaintPending = false;
@@ -196,12 +181,12 @@ QPoint Strip::pixelAt(const QPointF &inWindow) const
     // so the press would fall in the pixel to the left.
     const QWindow *handle = window()->windowHandle();
     const qreal exactScale = handle ? handle->devicePixelRatio() : scale;
-    const QPointF device = inWindow * exactScale - QPointF(deviceOrigin());
+    const QRect area = deviceArea(scale);
+    const QPointF device = inWindow * exactScale - QPointF(area.topLeft());
     constexpr qreal Allowance = 1e-4;
-    const QSize size = deviceSize(scale);
-    return QPoint(unitOnLine(static_cast<int>(std::floor(device.x() + Allowance)), size.width(),
+    return QPoint(unitOnLine(static_cast<int>(std::floor(device.x() + Allowance)), area.width(),
                           m_image.width(), scale),
-            unitOnLine(static_cast<int>(std::floor(device.y() + Allowance)), size.height(),
+            unitOnLine(static_cast<int>(std::floor(device.y() + Allowance)), area.height(),
                     m_image.height(), scale));
 }
 

@@ -44,10 +44,10 @@ private:
     // Wayland is not the pixel under the pointer. Negative or beyond the picture outside it.
     QPoint pixelAt(const QPointF &inWindow) const;
     QPointF positionInWindow(const QMouseEvent *event) const;
-    // The drawing area's top-left corner, in device pixels of the window, on the pixel grid.
-    QPoint deviceOrigin() const;
-    // The picture's size in device pixels at a scale, where the drawing area sits in the window.
-    QSize deviceSize(qreal scale) const;
+    // The drawing area in device pixels of the window: on each axis from the rounded start to the
+    // rounded end, the pixels a fill of the logical area covers on a scaled screen, so that the
+    // picture drawn on them meets the border drawn round it with no pixel between and none shared.
+    QRect deviceArea(qreal scale) const;
     // The picture at the screen's scale, every unit a block of whole device pixels; an image of
     // device pixels, drawn with the painter set to them.
     const QImage &deviceImage(qreal scale);
