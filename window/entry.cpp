@@ -56,9 +56,11 @@ public:
 
 Entry::Entry(const QString &designText, QWidget *parent) : QLineEdit(designText, parent)
 {
-    // The style's own frame is replaced by the sunken border, drawn over the field's edge.
+    // The style's own frame is replaced by the sunken border, drawn over the field's edge. The
+    // text keeps clear of it at the sides; above and below it has the whole height, so that a
+    // face with a tall line (Noto Sans CJK JP) still shows the underline of a composition.
     setFrame(false);
-    setTextMargins(BorderWidth, BorderWidth, BorderWidth, BorderWidth);
+    setTextMargins(BorderWidth, 0, BorderWidth, 0);
     setMaxLength(MaxCharacters);
     setValidator(new LengthLimit(this));
     connect(this, &QLineEdit::textEdited, this, [this] {

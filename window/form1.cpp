@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <algorithm>
 
 namespace window {
 
@@ -44,8 +45,12 @@ QLabel *centredLabel(const QString &text, const QRect &geometry, QWidget *parent
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignCenter);
+    // The boxes are one line of a face whose line is 16 or 17 pixels high. A face with a taller
+    // line (Noto Sans CJK JP: 24) would lose the bottoms of its glyphs, so the box grows to the
+    // line around the same centre line; the rows are far enough apart for it.
+    const int grow = std::max(0, label->fontMetrics().height() - geometry.height());
+    label->setGeometry(geometry.adjusted(0, -grow / 2, 0, grow - grow / 2));
     return label;
 }
 
@@ -127,6 +132,13 @@ void Form1::createControls()
     Command1 = new QPushButton(QStringLiteral("バージョン情報"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(256, 176, 113, 33);
+    // A face whose kana are all full width (VL PGothic, Noto Sans CJK JP) sets "バージョン情報"
+    // wider than the button leaves its text: it takes the largest smaller size that fits whole.
+    for (QFont small = Command1->font();
+            Command1->sizeHint().width() > Command1->width() && small.pixelSize() > 8;) {
+        small.setPixelSize(small.pixelSize() - 1);
+        Command1->setFont(small);
+    }
     // Enter activates the focused button, as Space does.
     Command1->setAutoDefault(true);
 

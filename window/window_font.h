@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The one font of the window: a proportional Japanese Gothic at 12 point.
+// The one font of the window: a proportional Japanese Gothic at 12 point (16 pixels).
 #pragma once
 
 #include <QFont>

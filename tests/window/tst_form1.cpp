@@ -248,7 +248,11 @@ void TestForm1::controlsSitWhereDesigned()
     } else {
         QCOMPARE(control->focusPolicy(), Qt::NoFocus);
     }
-    QCOMPARE(control->font().pointSize(), 12);
+    // 12 point at the layout's 96 dots per inch; only the button may take less, to fit its text.
+    if (control == m_form->Command1)
+        QVERIFY(control->font().pixelSize() <= 16);
+    else
+        QCOMPARE(control->font().pixelSize(), 16);
     QCOMPARE(control->font().weight(), QFont::Normal);
 }
 
@@ -281,7 +285,7 @@ void TestForm1::windowFrameAndFont()
             && !families.contains(QStringLiteral("MS PGothic")))
         QCOMPARE(resolved.family(), QStringLiteral("IPAPGothic"));
     QVERIFY(!resolved.fixedPitch());
-    QCOMPARE(resolved.pointSize(), 12);
+    QCOMPARE(resolved.pixelSize(), 16);
 }
 
 void TestForm1::textsFitTheirBoxes()
