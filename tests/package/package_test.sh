@@ -44,13 +44,15 @@ contents)
         "./usr/share/icons/hicolor/48x48/apps/$app_id.png" \
         "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
         ./usr/share/man/man1/tessalu.1.gz \
+        ./usr/share/man/ja/man1/tessalu.1.gz \
         ./usr/share/doc/tessalu/copyright \
         ./usr/share/doc/tessalu/changelog.Debian.gz; do
         echo "$files" | grep -qx "$wanted" || fail "the package lacks $wanted"
     done
     depends=$(dpkg-deb -f "$package" Depends)
-    for wanted in libqt6widgets6 libqt6gui6 libqt6core6 fonts-ipafont-gothic; do
-        echo "$depends" | grep -q "$wanted" || fail "the package does not depend on $wanted: $depends"
+    for wanted in libqt6widgets6 libqt6gui6 libqt6core6 \
+        'fonts-ipafont-gothic | fonts-vlgothic | fonts-takao-gothic | fonts-noto-cjk'; do
+        echo "$depends" | grep -qF "$wanted" || fail "the package does not depend on $wanted: $depends"
     done
     # The program links only the system's libraries: a search path of its own would only send the
     # loader to look elsewhere first.
