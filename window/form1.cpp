@@ -79,6 +79,10 @@ Form1::Form1(QWidget *parent)
     setWindowIcon(applicationIcon());
     setFont(windowFont());
     setFixedSize(ClientWidth, ClientHeight);
+    // The window in the button face (filled by itself: a window's own fill is always Window).
+    // The labels inherit the role, and with it the button text for their captions.
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
     MaximiseGuard::install(this);
 
     createControls();

@@ -2,26 +2,16 @@
 #include "swatch.h"
 
 #include "accessibility.h"
+#include "luminance.h"
 #include "sunken_border.h"
 
 #include <QAccessible>
 #include <QPainter>
-#include <cmath>
+#include <algorithm>
 
 namespace window {
 
 namespace {
-
-// Relative luminance of an sRGB colour, as the WCAG contrast rule defines it.
-double luminance(const QColor &colour)
-{
-    const auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green())
-            + 0.0722 * linear(colour.blue());
-}
 
 double contrast(const QColor &a, const QColor &b)
 {
