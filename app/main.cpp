@@ -87,10 +87,6 @@ int main(int argc, char *argv[])
 {
     app::QuitOnSignal quitOnSignal;
 
-    // Qt's own event dispatcher instead of glib's: nothing in this window needs glib's main loop
-    // (input methods and the screen reader bridge talk D-Bus), and it starts lighter without it.
-    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
-        qputenv("QT_NO_GLIB", "1");
     toolkitHandler = qInstallMessageHandler(holdStartMessages);
     QApplication app(argc, argv);
     releaseStartMessages();
