@@ -56,21 +56,7 @@ EOF
 export LC_ALL=C.UTF-8
 env -u QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME=qt6ct "$tessalu" 2>"$work/app.err" &
 app_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessalu v1\.0$') \
-    || fail "the window did not appear"
-window=$(echo "$window" | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$window")"
-origin_x=$X
-origin_y=$Y
-
-snap() {
-    import -display "$DISPLAY" -window root -depth 8 "rgb:$work/screen.rgb"
-}
-# "r g b" of a point of the window's client area.
-pixel() {
-    offset=$(( ((origin_y + $2) * screen_width + origin_x + $1) * 3 ))
-    od -An -tu1 -j "$offset" -N 3 "$work/screen.rgb" | tr -s ' ' | sed 's/^ //'
-}
+find_window
 # The pixels of a w x h box of the client area at (x, y), one "r g b" a line.
 box() { # x y w h
     convert -size ${screen_width}x480 -depth 8 "rgb:$work/screen.rgb" \

@@ -30,21 +30,7 @@ settle=$(awk "BEGIN { print 0.2 * $patience }")
 ${TESSALU_E2E_WRAPPER:-} "$tessalu" &
 app_pid=$!
 
-window=$(timeout $((20 * patience)) xdotool search --sync --onlyvisible --name '^Tessalu v1\.0$') \
-    || fail "the window did not appear"
-window=$(echo "$window" | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$window")"
-origin_x=$X
-origin_y=$Y
-
-# Reads the whole screen once; pixel prints "r g b" of a point of the window's client area.
-snap() {
-    import -display "$DISPLAY" -window root -depth 8 "rgb:$work/screen.rgb"
-}
-pixel() {
-    offset=$(( ((origin_y + $2) * screen_width + origin_x + $1) * 3 ))
-    od -An -tu1 -j "$offset" -N 3 "$work/screen.rgb" | tr -s ' ' | sed 's/^ //'
-}
+find_window $((20 * patience))
 expect_pixel() { # x y "r g b" what
     actual=$(pixel "$1" "$2")
     [ "$actual" = "$3" ] || fail "$4: at ($1, $2) expected $3, got $actual"

@@ -106,11 +106,7 @@ for locale in C ja_JP.UTF-8; do
             [ "$rounding" = default ] || export QT_SCALE_FACTOR_ROUNDING_POLICY=$rounding
             "$tessalu" 2>"$work/app.err" &
             app_pid=$!
-            window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessalu v1\.0$' \
-                | head -n 1) || true
-            [ -n "$window" ] || fail "$row: the window did not appear"
-            eval "$(xdotool getwindowgeometry --shell "$window")"
-            origin_x=$X origin_y=$Y
+            find_window
             scale=$(awk "BEGIN { print $WIDTH / 388 }")
 
             # A pick in the middle of the strip, then a letter after end 0's red 0.

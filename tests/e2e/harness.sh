@@ -5,7 +5,11 @@
 #   named in `processes` (set by the script, the last started first; a variable may hold several
 #   pids, and one emptied is skipped), each by its pid, with `stop_signal` (TERM unless set);
 #   a function `before_stopping`, if the script defines one, runs first;
-# - fail REASON: says why on stderr, with whatever the program wrote to work/app.err, and ends.
+# - fail REASON: says why on stderr, with whatever the program wrote to work/app.err, and ends;
+# - find_window [SECONDS]: waits for the program's window and sets window, and origin_x and
+#   origin_y, where its client area lies on the screen;
+# - snap, then pixel X Y: reads the whole screen (screen_width wide) once, then prints "r g b" of
+#   a point of the client area.
 work=$(mktemp -d)
 processes=${processes:-}
 cleanup() {
@@ -30,4 +34,21 @@ fail() {
     echo "FAIL: $*" >&2
     [ -s "$work/app.err" ] && sed 's/^/tessalu: /' "$work/app.err" >&2
     exit 1
+}
+
+find_window() {
+    window=$(timeout "${1:-20}" xdotool search --sync --onlyvisible --name '^Tessalu v1\.0$' \
+        | head -n 1)
+    [ -n "$window" ] || fail "the window did not appear"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    origin_x=$X
+    origin_y=$Y
+}
+
+snap() {
+    import -display "$DISPLAY" -window root -depth 8 "rgb:$work/screen.rgb"
+}
+pixel() {
+    offset=$(( ((origin_y + $2) * screen_width + origin_x + $1) * 3 ))
+    od -An -tu1 -j "$offset" -N 3 "$work/screen.rgb" | tr -s ' ' | sed 's/^ //'
 }
