@@ -2,9 +2,10 @@
 # Typing numbers through a Japanese input method, Mozc in full-width (hiragana) mode under fcitx5
 # or ibus, with real X key and pointer events: a composition ended by Enter, by the candidate
 # list, by a click on another entry, by a press on the strip, by the window losing the focus,
-# cancelled by Esc, and one of four characters. Each must leave its number in the entry it was
-# typed into and change no other entry. The entries are read from the X server: both end swatches
-# show the six numbers, and an entry's pixels show the composition's underline.
+# cancelled by Esc, and one of four characters; then a kanji numeral and keypad digits. Each must
+# leave its number in the entry it was typed into and change no other entry. The entries are read
+# from the X server: both end swatches show the six numbers, and an entry's pixels show the
+# composition's underline. A missing tool skips the test, and fails it under CI=true.
 # Mozc's server refuses to run as root: as root, the program, the input method and Mozc run as
 # nobody, with a home, configuration and runtime folder of the test's own.
 # Usage: ime_test.sh fcitx5|ibus path/to/tessalu
