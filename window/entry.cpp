@@ -20,6 +20,14 @@ constexpr int MaxCharacters = 3;
 // without end; past this many edits the history starts again.
 constexpr int UndoEdits = 20;
 
+// Workaround for Qt's ibus input context (Qt 6.4): when the toolkit ends a composition itself
+// (the focus moves, the window is left, a press on the strip), it commits the text and then resets
+// the context; the ibus daemon, never told that this client commits (the context's
+// ClientCommitPreedit property), commits the same text again on the reset, and that copy reaches
+// whichever entry has the focus by then. The text of the composition that a commit just ended is
+// held here until the next composition starts: the daemon's copy comes before any later key's.
+QString endedComposition;
+
 bool isControl(QChar c)
 {
     return c.category() == QChar::Other_Control || c == QChar::LineSeparator
@@ -163,6 +171,20 @@ void Entry::dropEvent(QDropEvent *event)
 
 void Entry::inputMethodEvent(QInputMethodEvent *event)
 {
+    const bool wasComposing = m_composing;
+    m_composing = !event->preeditString().isEmpty();
+    if (m_composing) {
+        endedComposition.clear();
+    } else if (!event->commitString().isEmpty()) {
+        // The daemon's copy: the same text again, in an entry with no composition of its own.
+        if (!wasComposing && event->commitString() == endedComposition
+                && event->replacementLength() == 0) {
+            endedComposition.clear();
+            event->accept();
+            return;
+        }
+        endedComposition = wasComposing ? event->commitString() : QString();
+    }
     const QString commit = withoutControls(event->commitString());
     if (commit.size() == event->commitString().size()) {
         QLineEdit::inputMethodEvent(event);

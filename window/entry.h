@@ -34,6 +34,8 @@ private:
     void restartUndoHistory();
 
     int m_editsSinceHistoryStart = 0;
+    // An input method's composition is shown in the entry.
+    bool m_composing = false;
 };
 
 } // namespace window

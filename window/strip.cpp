@@ -4,6 +4,8 @@
 #include "colour.h"
 #include "sunken_border.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -204,6 +206,11 @@ QPointF Strip::positionInWindow(const QMouseEvent *event) const
 
 void Strip::mousePressEvent(QMouseEvent *event)
 {
+    // The strip takes no focus, so a press here does not end a composition in an entry as a click
+    // on another control does; it ends it here, before the pick reads the entries.
+    QGuiApplication::inputMethod()->commit();
+    // Workaround for fcitx5's Qt input context (5.0): its commit does nothing, its reset commits.
+    QGuiApplication::inputMethod()->reset();
     const QPoint pixel = pixelAt(positionInWindow(event));
     if (!m_image.rect().contains(pixel))
         return;

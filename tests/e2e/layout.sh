@@ -12,4 +12,10 @@ blend="58 196"
 entry_end0_x=160
 entry_end1_x=312
 entry_y() { echo $((20 + 24 * $1)); }
+# Their boxes, border included: the left edges, the top of row r, the size.
+entry_end0_left=104
+entry_end1_left=256
+entry_top() { echo $((8 + 24 * $1)); }
+entry_width=113
+entry_height=25
 version_button="300 190"

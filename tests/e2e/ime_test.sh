@@ -1,0 +1,353 @@
+#!/bin/sh
+# Typing numbers through a Japanese input method, Mozc in full-width (hiragana) mode under fcitx5
+# or ibus, with real X key and pointer events: a composition ended by Enter, by the candidate
+# list, by a click on another entry, by a press on the strip, by the window losing the focus,
+# cancelled by Esc, and one of four characters; then a kanji numeral and keypad digits. Each must
+# leave its number in the entry it was typed into and change no other entry. The entries are read
+# from the X server: both end swatches show the six numbers, and an entry's pixels show the
+# composition's underline. A missing tool skips the test, and fails it under CI=true.
+# Mozc's server refuses to run as root: as root, the program, the input method and Mozc run as
+# nobody, with a home, configuration and runtime folder of the test's own.
+# Usage: ime_test.sh fcitx5|ibus path/to/tessalu
+set -eu
+
+im=$1
+tessalu=$(realpath "$2")
+here=$(dirname "$(realpath "$0")")
+screen_width=640
+
+# A missing tool skips the test on a developer's machine; under CI it fails.
+missing() {
+    if [ "${CI:-}" = true ]; then
+        echo "FAIL: $1 is not installed" >&2
+        exit 1
+    fi
+    echo "SKIP: $1 is not installed"
+    exit 77
+}
+case $im in
+fcitx5) needed="fcitx5 /usr/share/fcitx5/addon/mozc.conf" ;;
+ibus) needed="ibus-daemon ibus /usr/share/ibus/component/mozc.xml" ;;
+*) echo "usage: ime_test.sh fcitx5|ibus path/to/tessalu" >&2 && exit 2 ;;
+esac
+for tool in $needed /usr/lib/mozc/mozc_server Xvfb xdotool import xmessage dbus-daemon dbus-send \
+    setpriv; do
+    case $tool in
+    /*) [ -e "$tool" ] || missing "$tool" ;;
+    *) command -v "$tool" >/dev/null || missing "$tool" ;;
+    esac
+done
+
+if [ -z "${TESSALU_E2E_INSIDE:-}" ]; then
+    export TESSALU_E2E_INSIDE=1
+    exec "$here/../../tools/with-xvfb" ${screen_width}x480 sh "$0" "$im" "$tessalu"
+fi
+
+app_pid=
+other_pid=
+im_pid=
+strays=
+bus_pid=
+processes="other_pid app_pid im_pid bus_pid"
+# Whatever the input method started on its own (Mozc's server, ibus's portal) carries the mark
+# that this run put in the environment of everything it started. The program and the input method
+# go first, then those, each waited for: Mozc's server writes into the home folder as it ends.
+before_stopping() {
+    for pid in $app_pid $im_pid; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    app_pid='' im_pid=''
+    for environ in /proc/[0-9]*/environ; do
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        [ "$pid" != "$bus_pid" ] || continue
+        { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "TESSALU_IME_RUN=$work" \
+            && strays="$strays $pid"
+    done
+    # shellcheck disable=SC2086 # several pids
+    [ -z "$strays" ] || kill $strays 2>/dev/null
+    for _ in $(seq 100); do
+        alive=
+        for pid in $strays; do
+            [ -d "/proc/$pid" ] && ! grep -q '^State:.*Z' "/proc/$pid/status" 2>/dev/null \
+                && alive=1
+        done
+        [ -n "$alive" ] || break
+        sleep 0.05
+    done
+    strays=
+}
+. "$here/harness.sh"
+. "$here/layout.sh"
+
+# The user the input method runs as, and its folders.
+user=$work/user
+mkdir -p "$user/home/.config" "$user/runtime"
+chmod 700 "$user/runtime"
+cp "$tessalu" "$user/tessalu"
+if [ "$(id -u)" -eq 0 ]; then
+    chmod 711 "$work"
+    as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups"
+else
+    as_user=
+fi
+config=$user/home/.config
+
+# Mozc starts on, in hiragana: under fcitx5 the group's second method, active at once; under ibus
+# Mozc's own setting.
+mkdir -p "$config/fcitx5" "$config/mozc"
+cat >"$config/fcitx5/profile" <<EOF
+[Groups/0]
+Name=Default
+Default Layout=us
+DefaultIM=mozc
+
+[Groups/0/Items/0]
+Name=keyboard-us
+Layout=
+
+[Groups/0/Items/1]
+Name=mozc
+Layout=
+
+[GroupOrder]
+0=Default
+EOF
+printf '[Behavior]\nActiveByDefault=True\n' >"$config/fcitx5/config"
+cat >"$config/mozc/ibus_config.textproto" <<EOF
+engines {
+  name : "mozc-jp"
+  longname : "Mozc"
+  layout : "default"
+  layout_variant : ""
+  layout_option : ""
+  rank : 80
+}
+active_on_launch: True
+EOF
+[ -z "$as_user" ] || chown -R nobody:nogroup "$user"
+
+# run_as_user command...: with the user's environment only, on its own session bus once there.
+bus_address=
+run_as_user() {
+    # shellcheck disable=SC2086 # the prefix is a command with its arguments
+    $as_user env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$user/home" XDG_CONFIG_HOME="$config" \
+        XDG_CACHE_HOME="$user/home/.cache" XDG_DATA_HOME="$user/home/.local/share" \
+        XDG_STATE_HOME="$user/home/.local/state" XDG_RUNTIME_DIR="$user/runtime" \
+        DBUS_SESSION_BUS_ADDRESS="$bus_address" GSETTINGS_BACKEND=memory LC_ALL=C.UTF-8 \
+        TESSALU_IME_RUN="$work" "$@"
+}
+
+run_as_user dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >/dev/null 2>&1 &
+bus_pid=$!
+for _ in $(seq 200); do
+    [ -s "$work/bus" ] && break
+    sleep 0.05
+done
+bus_address=$(head -n 1 "$work/bus")
+[ -n "$bus_address" ] || fail "the session bus did not start"
+
+case $im in
+fcitx5)
+    run_as_user fcitx5 >"$work/im.log" 2>&1 &
+    im_pid=$!
+    for _ in $(seq 200); do
+        run_as_user dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+            /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner string:org.fcitx.Fcitx5 \
+            2>/dev/null | grep -q 'boolean true' && break
+        sleep 0.05
+    done
+    module=fcitx
+    ;;
+ibus)
+    run_as_user ibus-daemon --panel=disable --emoji-extension=disable --config=disable \
+        >"$work/im.log" 2>&1 &
+    im_pid=$!
+    for _ in $(seq 200); do
+        run_as_user ibus list-engine >/dev/null 2>&1 && break
+        sleep 0.05
+    done
+    # It takes the engine, though it may say it did not.
+    run_as_user ibus engine mozc-jp >/dev/null 2>&1 || true
+    for _ in $(seq 200); do
+        [ "$(run_as_user ibus engine 2>/dev/null)" = mozc-jp ] && break
+        sleep 0.05
+    done
+    [ "$(run_as_user ibus engine 2>/dev/null)" = mozc-jp ] || fail "ibus did not take Mozc"
+    module=ibus
+    ;;
+esac
+kill -0 "$im_pid" 2>/dev/null || { cat "$work/im.log" >&2; fail "$im did not start"; }
+
+run_as_user env QT_IM_MODULE=$module "$user/tessalu" 2>"$work/app.err" &
+app_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessalu v1\.0$') \
+    || fail "the window did not appear"
+window=$(echo "$window" | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+origin_x=$X
+origin_y=$Y
+polls=100
+settle=0.3
+
+snap() { import -display "$DISPLAY" -window root -depth 8 "rgb:$work/screen.rgb"; }
+pixel() {
+    offset=$(( ((origin_y + $2) * screen_width + origin_x + $1) * 3 ))
+    od -An -tu1 -j "$offset" -N 3 "$work/screen.rgb" | tr -s ' ' | sed 's/^ //'
+}
+# Counts the pixels of a w x h box of the client area at (x, y) that are not "r g b".
+count_not() { # x y w h "r g b"
+    import -display "$DISPLAY" -window root -crop "$3x$4+$((origin_x + $1))+$((origin_y + $2))" \
+        -depth 8 rgb:- | od -An -v -tu1 -w3 | awk -v want="$5" '
+        { $1 = $1; if ($0 != want) n++ } END { print n + 0 }'
+}
+
+# The six entries, as the program starts; each row below sets the value of its entry here.
+value0=0 value1=0 value2=0 value3=255 value4=255 value5=255
+entry_x() { [ "$1" -lt 3 ] && echo $entry_end0_x || echo $entry_end1_x; }
+entry_row() { echo $(($1 % 3)); }
+swatch_of() { [ "$1" = 0 ] && echo "$swatch0" || echo "$swatch1"; }
+end_colour() { [ "$1" = 0 ] && echo "$value0 $value1 $value2" || echo "$value3 $value4 $value5"; }
+# Swatch boxes, inside their borders (as layout.sh's points): x y w h.
+swatch_box() { [ "$1" = 0 ] && echo "10 98 61 29" || echo "290 98 77 29"; }
+
+# expect_end END WHAT: the swatch of END shows the numbers its entries hold; once waited for, then
+# again after a moment, since a stray text would come a little later.
+expect_end() {
+    colour=$(end_colour "$1")
+    for _ in $(seq $polls); do
+        snap
+        # shellcheck disable=SC2046 # a point is two numbers
+        [ "$(pixel $(swatch_of "$1"))" = "$colour" ] && break
+        sleep 0.05
+    done
+    sleep $settle
+    # shellcheck disable=SC2046 # the box is four numbers
+    wrong=$(count_not $(swatch_box "$1") "$colour")
+    [ "$wrong" = 0 ] || fail "$2: the swatch of end $1 is not $colour all over ($wrong pixels" \
+        "differ): entries $(end_colour 0) / $(end_colour 1) expected"
+}
+expect_mark() { # END COLOUR WHAT: the swatch of END shows the error mark over its last COLOUR
+    # shellcheck disable=SC2046 # the box is four numbers
+    for _ in $(seq $polls); do
+        [ "$(count_not $(swatch_box "$1") "$2")" -gt 20 ] && break
+        sleep 0.05
+    done
+    sleep $settle
+    # shellcheck disable=SC2046
+    [ "$(count_not $(swatch_box "$1") "$2")" -gt 20 ] || fail "$3: no error mark on the swatch of end $1"
+}
+
+# Dark pixels in each pixel row inside an entry's border, top row first.
+entry_ink() { # ENTRY
+    left=$(( $([ "$1" -lt 3 ] && echo $entry_end0_left || echo $entry_end1_left) + 2 ))
+    top=$(( $(entry_top "$(entry_row "$1")") + 2 ))
+    import -display "$DISPLAY" -window root \
+        -crop "$((entry_width - 4))x$((entry_height - 4))+$((origin_x + left))+$((origin_y + top))" \
+        -depth 8 rgb:- | od -An -v -tu1 -w3 | awk -v w=$((entry_width - 4)) '
+        { if ($1 + $2 + $3 < 384) dark[int((NR - 1) / w)]++; rows = int((NR - 1) / w) + 1 }
+        END { for (r = 0; r < rows; r++) print dark[r] + 0 }'
+}
+# The lowest row of digits: that of an entry's resting "255", found as the window opened. A row
+# below it with a line of dark pixels is the composition's underline.
+baseline=$(entry_ink 5 | awk '$1 >= 2 { last = NR } END { print last + 0 }')
+[ "$baseline" -gt 0 ] || fail "no digits in the entry of end 1's blue at start"
+underlined() { # ENTRY: true while a line runs under the digits in the entry
+    entry_ink "$1" | awk -v base="$baseline" 'NR > base && $1 >= 8 { found = 1 } END { exit !found }'
+}
+
+click_entry() { xdotool mousemove --window "$window" "$(entry_x "$1")" "$(entry_y "$(entry_row "$1")")" click 1; }
+# compose ENTRY KEYS: selects the entry's text, types, and waits for the underlined composition.
+compose() {
+    click_entry "$1"
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 40 "$2"
+    for _ in $(seq $polls); do
+        underlined "$1" && return 0
+        sleep 0.05
+    done
+    fail "typing $2 into entry $1 showed no underlined composition ($im with Mozc not working?)"
+}
+
+# The program makes its input context once the window is up; keys typed before it is ready go
+# straight into the entry. A composition of 11, cancelled with Esc, shows that it is.
+ready=
+for _ in 1 2 3 4 5; do
+    click_entry 5
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 40 11
+    for _ in $(seq 40); do
+        underlined 5 && ready=1 && break
+        sleep 0.05
+    done
+    [ -z "$ready" ] || break
+done
+[ -n "$ready" ] || fail "typing showed no underlined composition ($im with Mozc not working?)"
+xdotool key Escape
+value5=
+
+# The ways a composition ends.
+press_enter() { xdotool key Return; }
+from_candidate_list() { xdotool key --delay 80 space space Up Return; }
+click_next_entry() { click_entry $(($1 + 1)); }
+press_strip() { xdotool mousemove --window "$window" "$(strip_x 50)" $strip_middle_y click 1; }
+leave_window() {
+    LC_ALL=C xmessage -geometry +420+300 "another window" &
+    other_pid=$!
+    other=$(timeout 10 xdotool search --sync --onlyvisible --class '^Xmessage$') \
+        || fail "the other window did not appear"
+    xdotool windowfocus --sync "$(echo "$other" | head -n 1)"
+    expect_end "$(($1 / 3))" "the window left with a composition in entry $1"
+    kill "$other_pid"
+    wait "$other_pid" 2>/dev/null || true
+    other_pid=
+    xdotool windowfocus --sync "$window"
+}
+press_escape() { xdotool key Escape; }
+convert_and_enter() { xdotool key --delay 80 space Return; }
+
+# row ENTRY KEYS ENDING VALUE: the composition of KEYS in ENTRY, ended so, leaves VALUE there
+# (empty: nothing, the error mark) and every other entry as it was.
+row() {
+    entry=$1 keys=$2 ending=$3 expected=$4
+    compose "$entry" "$keys"
+    # The other end, once a new composition shows: a stray text of the previous row is in by now.
+    other_end=$((1 - entry / 3))
+    expect_end $other_end "composing $keys in entry $entry"
+    colour_before=$(end_colour $((entry / 3)))
+    eval "value$entry=\$expected"
+    $ending "$entry"
+    if [ -n "$expected" ]; then
+        expect_end $((entry / 3)) "$keys in entry $entry, then $ending"
+    else
+        expect_mark $((entry / 3)) "$colour_before" "$keys in entry $entry, then $ending"
+    fi
+    expect_end $other_end "$keys in entry $entry, then $ending"
+    echo "$im: $keys in entry $entry, then $ending: ok"
+}
+
+# Entries 0-2 are end 0's red, green and blue, 3-5 end 1's. A click lands on an entry holding one
+# character, where a stray text would fit.
+#   entry keys   ending               value
+row 5   128      press_enter          128
+# The underline seen while composing is the composition's: the same digits, committed, have none.
+! underlined 5 || fail "a line under the committed 128 in entry 5: the underline check is blind"
+row 0   128      click_next_entry     128
+row 4   128      from_candidate_list  128
+row 2   64       press_strip          64
+row 3   128      leave_window         128
+row 1   128      press_escape         ""
+row 1   1284     press_enter          128
+# A kanji numeral converted from its reading is no number: the mark, and the program goes on.
+row 4   hyaku    convert_and_enter    ""
+
+# Keypad digits, which Mozc takes straight, half-width.
+click_entry 4
+xdotool key --clearmodifiers ctrl+a KP_6 KP_4 Return
+value4=64
+expect_end 1 "64 on the keypad in entry 4"
+expect_end 0 "64 on the keypad in entry 4"
+
+kill -0 "$app_pid" || fail "the program ended"
+echo "$im: all checks passed"
