@@ -96,8 +96,8 @@ storm: build
 		$(BUILD)/tests/window/tst_storm
 
 # A soak: a million picks and drags and a hundred thousand entries on the window, about a minute
-# and a half; fails when resident or heap memory has grown by more than 64 KiB since the first
-# thousand events.
+# and a half; fails when resident or heap memory has grown since the first thousand events by more
+# than 64 KiB and the entries' undo history (84 bytes an entry).
 SOAK_POINTER_EVENTS ?= 1000000
 soak: build
 	@QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 QTEST_FUNCTION_TIMEOUT=3600000 \

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QSignalSpy>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -157,6 +158,7 @@ private slots:
     void typingFollowsEachKeystroke_data();
     void typingFollowsEachKeystroke();
     void fourthCharacterIsRefused();
+    void undoGoesBackThroughEveryEdit();
     void everyEditByTheUserEntersTheEnd();
     void redoOfAPasteKeepsTheLimit();
     void insertedTextLosesLineBreaks_data();
@@ -242,7 +244,6 @@ void TestForm1::controlsSitWhereDesigned()
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
     } else if (auto *entry = qobject_cast<QLineEdit *>(control)) {
         QCOMPARE(entry->text(), text);
-        QCOMPARE(entry->maxLength(), 3);
     } else if (auto *button = qobject_cast<QPushButton *>(control)) {
         QCOMPARE(button->text(), text);
     } else {
@@ -397,6 +398,32 @@ void TestForm1::fourthCharacterIsRefused()
         QCOMPARE(entry->text(), QStringLiteral("123"));
     }
     QCOMPARE(areaPixel(m_form->Picture1[0], 5, 5), grey(123));
+
+    // Refused anywhere in the text, with no change raised.
+    QLineEdit *entry = m_form->Text1[0];
+    QSignalSpy edits(entry, &QLineEdit::textEdited);
+    for (int cursor : { 0, 1, 3 }) {
+        entry->setCursorPosition(cursor);
+        QTest::keyClick(entry, Qt::Key_4);
+        QCOMPARE(entry->text(), QStringLiteral("123"));
+    }
+    QCOMPARE(edits.count(), 0);
+}
+
+// Undo reaches back through every edit, however many there were.
+void TestForm1::undoGoesBackThroughEveryEdit()
+{
+    QLineEdit *entry = m_form->Text1[3];
+    entry->setFocus();
+    for (int i = 0; i < 50; ++i) {
+        entry->selectAll();
+        QTest::keyClick(entry, Qt::Key_1);
+        QTest::keyClick(entry, Qt::Key_Backspace);
+    }
+    for (int i = 0; i < 150 && entry->isUndoAvailable(); ++i)
+        QTest::keyClick(entry, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(entry->text(), QStringLiteral("255"));
+    QCOMPARE(m_form->Picture1[1]->colour(), QColor(255, 255, 255));
 }
 
 void TestForm1::everyEditByTheUserEntersTheEnd()
@@ -502,7 +529,11 @@ void TestForm1::insertedTextLosesLineBreaks()
         QApplication::sendEvent(entry, &open);
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
-        QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+        // The item a user picks by its label (Qt 6.4 gives the menu's actions no names).
+        QAction *paste = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text().startsWith(QLineEdit::tr("&Paste")))
+                paste = action;
         QVERIFY(paste);
         paste->trigger();
         menu->close();

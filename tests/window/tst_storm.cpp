@@ -479,8 +479,14 @@ void TestStorm::longRunHoldsNoMoreMemory()
                                     .arg(kib(start.resident), kib(end.resident),
                                             growth(end.resident - start.resident), kib(start.heap),
                                             kib(end.heap), growth(end.heap - start.heap));
-    QVERIFY2(end.resident - start.resident <= Allowance, qPrintable(figures));
-    QVERIFY2(end.heap - start.heap <= Allowance, qPrintable(figures));
+    // Picks and drags may leave nothing behind; entries may leave their undo history, which a
+    // line edit keeps for as long as it lives. Measured on Qt 6.4, an edit that replaces the whole
+    // text, the most an entry here makes, takes 84 bytes of it: 20-byte records, one for each
+    // character removed or inserted and one between edits, in a vector that grows by doubling.
+    constexpr qint64 UndoBytesPerEntry = 84;
+    const qint64 allowance = Allowance + qint64(soak.entries) * UndoBytesPerEntry;
+    QVERIFY2(end.resident - start.resident <= allowance, qPrintable(figures));
+    QVERIFY2(end.heap - start.heap <= allowance, qPrintable(figures));
     qInfo().noquote() << QStringLiteral("soak: ") + figures;
 }
 
