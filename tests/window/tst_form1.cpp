@@ -11,7 +11,6 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QSignalSpy>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -20,6 +19,7 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
