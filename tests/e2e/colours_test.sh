@@ -18,6 +18,7 @@ fi
 app_pid=
 processes=app_pid
 . "$here/harness.sh"
+. "$here/screen.sh"
 
 # The colour roles in qt6ct's order: WindowText Button Light Midlight Dark Mid Text BrightText
 # ButtonText Base Window Shadow Highlight HighlightedText Link LinkVisited AlternateBase NoRole

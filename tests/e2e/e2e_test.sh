@@ -20,6 +20,7 @@ fi
 app_pid=
 processes=app_pid
 . "$here/harness.sh"
+. "$here/screen.sh"
 
 export LC_ALL=C.UTF-8
 patience=${TESSALU_E2E_PATIENCE:-1}

@@ -7,9 +7,7 @@
 #   a function `before_stopping`, if the script defines one, runs first;
 # - fail REASON: says why on stderr, with whatever the program wrote to work/app.err, and ends;
 # - find_window [SECONDS]: waits for the program's window and sets window, and origin_x and
-#   origin_y, where its client area lies on the screen;
-# - snap, then pixel X Y: reads the whole screen (screen_width wide) once, then prints "r g b" of
-#   a point of the client area.
+#   origin_y, where its client area lies on the screen.
 work=$(mktemp -d)
 processes=${processes:-}
 cleanup() {
@@ -43,12 +41,4 @@ find_window() {
     eval "$(xdotool getwindowgeometry --shell "$window")"
     origin_x=$X
     origin_y=$Y
-}
-
-snap() {
-    import -display "$DISPLAY" -window root -depth 8 "rgb:$work/screen.rgb"
-}
-pixel() {
-    offset=$(( ((origin_y + $2) * screen_width + origin_x + $1) * 3 ))
-    od -An -tu1 -j "$offset" -N 3 "$work/screen.rgb" | tr -s ' ' | sed 's/^ //'
 }

@@ -79,6 +79,7 @@ before_stopping() {
     strays=
 }
 . "$here/harness.sh"
+. "$here/screen.sh"
 . "$here/layout.sh"
 
 # The user the input method runs as, and its folders.
@@ -182,20 +183,10 @@ kill -0 "$im_pid" 2>/dev/null || { cat "$work/im.log" >&2; fail "$im did not sta
 
 run_as_user env QT_IM_MODULE=$module "$user/tessalu" 2>"$work/app.err" &
 app_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessalu v1\.0$') \
-    || fail "the window did not appear"
-window=$(echo "$window" | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$window")"
-origin_x=$X
-origin_y=$Y
+find_window
 polls=100
 settle=0.3
 
-snap() { import -display "$DISPLAY" -window root -depth 8 "rgb:$work/screen.rgb"; }
-pixel() {
-    offset=$(( ((origin_y + $2) * screen_width + origin_x + $1) * 3 ))
-    od -An -tu1 -j "$offset" -N 3 "$work/screen.rgb" | tr -s ' ' | sed 's/^ //'
-}
 # Counts the pixels of a w x h box of the client area at (x, y) that are not "r g b".
 count_not() { # x y w h "r g b"
     import -display "$DISPLAY" -window root -crop "$3x$4+$((origin_x + $1))+$((origin_y + $2))" \
