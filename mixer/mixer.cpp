@@ -4,7 +4,6 @@
 #include "number_text.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 namespace mixer {
@@ -27,14 +26,6 @@ std::int16_t narrowed(Level level)
 Level clampedLevel(std::int16_t value)
 {
     return std::clamp<Level>(value, 0, 255);
-}
-
-// Round to nearest, an exact half to the even neighbour.
-double roundHalfEven(double value)
-{
-    if (std::fabs(value - std::trunc(value)) == 0.5)
-        return 2.0 * std::round(value / 2.0);
-    return std::round(value);
 }
 
 // The pick's blend: the double sum is rounded first, then divided with truncation, so that for
