@@ -97,12 +97,14 @@ void Mixer::Picture2_MouseDown(std::int16_t, std::int16_t, float X, float Y)
     m_window.setLabelCaption(0, u"赤 －" + NumberText(red));
     m_window.setLabelCaption(1, u"緑 －" + NumberText(green));
     m_window.setLabelCaption(2, u"青 －" + NumberText(blue));
-    m_window.setSwatchColour(BlendSwatch, PackRgb(narrowed(red), narrowed(green), narrowed(blue)));
+    const ColourValue blend = PackRgb(narrowed(red), narrowed(green), narrowed(blue));
+    m_window.setSwatchColour(BlendSwatch, blend);
 
     const float shareOfEnd0 = (BlendSteps - X) / 2;
     const float shareOfEnd1 = X / 2;
     m_window.setLabelCaption(
             SharesLabel, NumberText(shareOfEnd0) + u" ：" + NumberText(shareOfEnd1));
+    m_window.announcePick(blend, shareOfEnd0, shareOfEnd1);
 }
 
 void Mixer::Picture2_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y)
