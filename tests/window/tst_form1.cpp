@@ -266,8 +266,7 @@ void TestForm1::windowFrameAndFont()
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(flags & Qt::WindowSystemMenuHint);
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    // The icon is built into the program as pixels: every size as the PNG of the same size
-    // shows, through the same conversion to a pixmap.
+    // The icon is built into the program: every size as the PNG of the same size shows.
     const QIcon icon = m_form->windowIcon();
     QCOMPARE(icon.availableSizes(), QList<QSize>({ QSize(16, 16), QSize(32, 32), QSize(48, 48) }));
     for (int size : { 16, 32, 48 }) {
