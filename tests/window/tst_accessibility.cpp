@@ -90,7 +90,11 @@ void TestAccessibility::everyControlIsDescribed()
 void TestAccessibility::readoutsAreNamedByTheirCaptions()
 {
     Form1 form;
-    QTest::mousePress(form.Picture2, Qt::LeftButton, {}, QPoint(2 + 100, 10));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Column 100, through the window as the platform delivers a press.
+    QTest::mousePress(form.windowHandle(), Qt::LeftButton, {},
+            form.Picture2->mapTo(&form, QPoint(2 + 100, 10)));
     for (int j : { 0, 1, 2, 4 })
         QVERIFY(form.Label2[j]->accessibleName().isEmpty());
     const auto name = [](QWidget *widget) {
