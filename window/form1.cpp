@@ -251,8 +251,10 @@ void Form1::showInformation(const std::u16string &title, const std::u16string &m
             QMessageBox::Information, fromU16(title), text, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.setFont(font());
-    // The box would fit its two short lines, and a window manager would then shorten the title
-    // ("バージ…情報"): leave room for the whole title beside a title bar's icon and buttons.
+    // Workaround (seen with Qt 6.4's own title bar under weston): a message box takes the width of
+    // its two short lines, and the title bar, which centres the title and keeps it clear of its
+    // three buttons, then cuts it to "バージョン". QMessageBox has no minimum width of its own, so
+    // a spacer across its layout leaves room for the title and the buttons' 80 px on each side.
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
         constexpr int TitleBarExtras = 160;
         const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + TitleBarExtras;
