@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTemporaryFile>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -148,17 +149,25 @@ void pick(benchmark::State &state)
     }
 }
 
+// Moves with the left button held, sent to the window as the platform delivers them; the press
+// that starts the drag is made before the timing.
 void drag(benchmark::State &state)
 {
-    window::Strip *strip = formAtScale1().Picture2;
-    for (auto _ : state) {
-        for (int x = 0; x <= mixer::LastColumn; ++x) {
-            const QPointF position(2 + x + 0.5, 12.5);
-            QMouseEvent move(QEvent::MouseMove, position, strip->mapToGlobal(position),
-                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(strip, &move);
-        }
-    }
+    window::Form1 &form = formAtScale1();
+    QWindow *window = form.windowHandle();
+    const auto send = [&](QEvent::Type type, qreal x, Qt::MouseButton button) {
+        const QPointF position = form.Picture2->mapTo(&form, QPointF(2 + x + 0.5, 12.5));
+        QMouseEvent event(type, position, position, window->mapToGlobal(position), button,
+                Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &event);
+    };
+    send(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+    for (auto _ : state)
+        for (int x = 0; x <= mixer::LastColumn; ++x)
+            send(QEvent::MouseMove, x, Qt::NoButton);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), QPointF(), QPointF(), Qt::LeftButton,
+            Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &release);
 }
 
 std::string paintedName(const Scale &scale)

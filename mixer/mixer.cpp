@@ -4,7 +4,6 @@
 #include "number_text.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 namespace mixer {
@@ -27,14 +26,6 @@ std::int16_t narrowed(Level level)
 Level clampedLevel(std::int16_t value)
 {
     return std::clamp<Level>(value, 0, 255);
-}
-
-// Round to nearest, an exact half to the even neighbour.
-double roundHalfEven(double value)
-{
-    if (std::fabs(value - std::trunc(value)) == 0.5)
-        return 2.0 * std::round(value / 2.0);
-    return std::round(value);
 }
 
 // The pick's blend: the double sum is rounded first, then divided with truncation, so that for
@@ -106,12 +97,14 @@ void Mixer::Picture2_MouseDown(std::int16_t, std::int16_t, float X, float Y)
     m_window.setLabelCaption(0, u"赤 －" + NumberText(red));
     m_window.setLabelCaption(1, u"緑 －" + NumberText(green));
     m_window.setLabelCaption(2, u"青 －" + NumberText(blue));
-    m_window.setSwatchColour(BlendSwatch, PackRgb(narrowed(red), narrowed(green), narrowed(blue)));
+    const ColourValue blend = PackRgb(narrowed(red), narrowed(green), narrowed(blue));
+    m_window.setSwatchColour(BlendSwatch, blend);
 
     const float shareOfEnd0 = (BlendSteps - X) / 2;
     const float shareOfEnd1 = X / 2;
     m_window.setLabelCaption(
             SharesLabel, NumberText(shareOfEnd0) + u" ：" + NumberText(shareOfEnd1));
+    m_window.announcePick(blend, shareOfEnd0, shareOfEnd1);
 }
 
 void Mixer::Picture2_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y)

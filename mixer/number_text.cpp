@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace mixer {
 
@@ -57,6 +58,12 @@ std::u16string widened(std::string_view ascii)
 
 } // namespace
 
+double roundHalfEven(double value)
+{
+    // The floating-point unit's default rounding, which the program never changes.
+    return std::nearbyint(value);
+}
+
 std::optional<std::int16_t> LevelFromText(std::u16string_view text, char16_t decimalSeparator)
 {
     std::size_t begin = 0;
@@ -71,35 +78,28 @@ std::optional<std::int16_t> LevelFromText(std::u16string_view text, char16_t dec
     if (i < end && signValue(text[i]) != 0)
         sign = signValue(text[i++]);
 
-    // The whole part saturates well above the 16-bit range, so long texts cannot overflow it.
-    constexpr std::int64_t Saturated = 1'000'000;
-    std::int64_t whole = 0;
+    // The magnitude in ASCII, '.' for the separator, for the standard library to read.
+    std::string ascii;
     int digits = 0;
-    for (; i < end && digitValue(text[i]) >= 0; ++i, ++digits)
-        whole = std::min(whole * 10 + digitValue(text[i]), Saturated);
-
-    // Compared with one half: -1 below, 0 exactly, +1 above.
-    int fractionVsHalf = -1;
-    const char16_t separatorFullWidth = fullWidthOf(decimalSeparator);
-    if (i < end && (text[i] == decimalSeparator || text[i] == separatorFullWidth)) {
+    const auto readDigits = [&] {
+        for (; i < end && digitValue(text[i]) >= 0; ++i, ++digits)
+            ascii += static_cast<char>('0' + digitValue(text[i]));
+    };
+    readDigits();
+    if (i < end && (text[i] == decimalSeparator || text[i] == fullWidthOf(decimalSeparator))) {
         ++i;
-        bool first = true;
-        for (; i < end && digitValue(text[i]) >= 0; ++i, ++digits) {
-            const int d = digitValue(text[i]);
-            if (first)
-                fractionVsHalf = d > 5 ? 1 : d == 5 ? 0 : -1;
-            else if (fractionVsHalf == 0 && d != 0)
-                fractionVsHalf = 1;
-            first = false;
-        }
+        ascii += '.';
+        readDigits();
     }
     if (digits == 0 || i != end)
         return std::nullopt;
 
-    // Round half to even on the magnitude; the sign is symmetric under this rule.
-    if (fractionVsHalf > 0 || (fractionVsHalf == 0 && whole % 2 != 0))
-        ++whole;
-    const std::int64_t value = sign * whole;
+    double magnitude = 0;
+    const char *last = ascii.data() + ascii.size();
+    const auto [stop, error] = std::from_chars(ascii.data(), last, magnitude);
+    if (error != std::errc() || stop != last) // out of range: far beyond 16 bits
+        return std::nullopt;
+    const double value = sign * roundHalfEven(magnitude);
     if (value < std::numeric_limits<std::int16_t>::min()
             || value > std::numeric_limits<std::int16_t>::max())
         return std::nullopt;

@@ -9,6 +9,9 @@
 
 namespace mixer {
 
+// To the nearest whole number, an exact half to the even one: how entries and picks round.
+double roundHalfEven(double value);
+
 // Reads an entry's text as a whole number in -32768..32767, or nothing when it is no such number.
 // Accepted: blanks around the number (space, tab, ideographic space), one leading sign, decimal
 // digits with an optional decimal separator and fraction, at least one digit in all. A fraction

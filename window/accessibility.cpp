@@ -2,15 +2,16 @@
 #include "accessibility.h"
 
 #include "accessible_information_box.h"
-#include "form1.h"
-#include "strip.h"
 #include "swatch.h"
 
 #include <QAccessible>
-#include <QAccessibleObject>
 #include <QAccessibleWidget>
-#include <QLabel>
 #include <QWidget>
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#include "form1.h"
+#include "notice.h"
+#endif
 
 namespace window {
 
@@ -62,73 +63,6 @@ public:
     }
 };
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// Before Qt 6.8 the toolkit cannot announce. Orca 43 speaks a change away from the focus only
-// when a notification shows: names, descriptions, values and texts of other objects it leaves
-// unsaid, a label's name change it drops by its role. So the window holds a notice that is never
-// drawn and takes no focus, and "shows" it with each text to be said.
-const char NoticeName[] = "screenReaderNotice";
-
-class Notice final : public QObject
-{
-public:
-    explicit Notice(QWidget *window) : QObject(window) { setObjectName(QLatin1String(NoticeName)); }
-    QString text;
-};
-
-Notice *noticeOf(const QWidget *window)
-{
-    return static_cast<Notice *>(
-            window->findChild<QObject *>(QLatin1String(NoticeName), Qt::FindDirectChildrenOnly));
-}
-
-class NoticeAccessible final : public QAccessibleObject
-{
-public:
-    explicit NoticeAccessible(Notice *notice) : QAccessibleObject(notice) { }
-
-    QWidget *owner() const { return static_cast<QWidget *>(object()->parent()); }
-    QWindow *window() const override { return owner()->windowHandle(); }
-    QAccessibleInterface *parent() const override
-    {
-        return QAccessible::queryAccessibleInterface(owner());
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Name ? static_cast<Notice *>(object())->text : QString();
-    }
-    QAccessible::Role role() const override { return QAccessible::Notification; }
-    QAccessible::State state() const override { return {}; }
-};
-
-// The window with its notice as its last child, so that the tree holds what the events name.
-class WindowAccessible final : public QAccessibleWidget
-{
-public:
-    explicit WindowAccessible(QWidget *window) : QAccessibleWidget(window) { }
-
-    int childCount() const override { return QAccessibleWidget::childCount() + (notice() ? 1 : 0); }
-    QAccessibleInterface *child(int index) const override
-    {
-        if (index == QAccessibleWidget::childCount() && notice())
-            return QAccessible::queryAccessibleInterface(notice());
-        return QAccessibleWidget::child(index);
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        if (child && child->object() && child->object() == notice())
-            return QAccessibleWidget::childCount();
-        return QAccessibleWidget::indexOfChild(child);
-    }
-
-private:
-    Notice *notice() const { return noticeOf(widget()); }
-};
-#endif
-
 QAccessibleInterface *accessibleInterface(const QString &className, QObject *object)
 {
     const auto is = [&className](const QMetaObject &type) {
@@ -140,16 +74,9 @@ QAccessibleInterface *accessibleInterface(const QString &className, QObject *obj
         return new InformationBoxAccessible(static_cast<QWidget *>(object));
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     if (is(Form1::staticMetaObject))
-        return new WindowAccessible(static_cast<QWidget *>(object));
+        return Notice::windowInterface(static_cast<QWidget *>(object));
 #endif
     return nullptr;
-}
-
-// "99.5", ".5" or " 100" as said: no blanks, and a leading zero before the point.
-QString shareInWords(QString share)
-{
-    share = share.trimmed();
-    return share.startsWith(QLatin1Char('.')) ? QLatin1Char('0') + share : share;
 }
 
 } // namespace
@@ -175,19 +102,7 @@ void announce(QWidget *about, const QString &text)
     event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
     QAccessible::updateAccessibility(&event);
 #else
-    QWidget *window = about->window();
-    Notice *notice = noticeOf(window);
-    if (!notice) {
-        notice = new Notice(window);
-        QAccessible::registerAccessibleInterface(new NoticeAccessible(notice));
-        QAccessibleEvent created(notice, QAccessible::ObjectCreated);
-        QAccessible::updateAccessibility(&created);
-    }
-    notice->text = text;
-    QAccessibleEvent named(notice, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&named);
-    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    Notice::say(about->window(), text);
 #endif
 }
 
@@ -199,22 +114,18 @@ QString levelsInWords(const QColor &colour)
             .arg(colour.blue());
 }
 
-QString pickInWords(const QColor &blend, const QString &sharesCaption)
+QString pickInWords(const QColor &blend, float shareOfEnd0, float shareOfEnd1)
 {
-    const QStringList shares = sharesCaption.split(QChar(u'：'));
-    QString words = levelsInWords(blend);
-    if (shares.size() == 2)
-        words += QStringLiteral("、2色の比率 %1 対 %2")
-                         .arg(shareInWords(shares[0]), shareInWords(shares[1]));
-    return words;
+    return levelsInWords(blend)
+            + QStringLiteral("、2色の比率 %1 対 %2")
+                      .arg(QString::number(shareOfEnd0), QString::number(shareOfEnd1));
 }
 
-void announcePick(const Form1 &form)
+void announcePick(QWidget *strip, const QColor &blend, float shareOfEnd0, float shareOfEnd1)
 {
     // Nothing is said while nothing listens; a drag would build the words on every move.
-    if (!QAccessible::isActive())
-        return;
-    announce(form.Picture2, pickInWords(form.Picture1[2]->colour(), form.Label2[4]->text()));
+    if (QAccessible::isActive())
+        announce(strip, pickInWords(blend, shareOfEnd0, shareOfEnd1));
 }
 
 } // namespace window

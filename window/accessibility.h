@@ -10,8 +10,6 @@ class QWidget;
 
 namespace window {
 
-class Form1;
-
 // Makes the toolkit describe the swatches, the information box and (where notices need it) the
 // window with this module's interfaces. Process-wide and idempotent; must run before the first
 // of those widgets is described, which Form1 does before it names its controls.
@@ -23,11 +21,11 @@ void announce(QWidget *about, const QString &text);
 
 // The blend's levels as they are said: "赤 12、緑 34、青 56".
 QString levelsInWords(const QColor &colour);
-// A pick as it is said: the blend's levels and the shares of the two ends, from the shares
-// readout's caption (" 99.5 ： .5" is said "99.5 対 0.5").
-QString pickInWords(const QColor &blend, const QString &sharesCaption);
+// A pick as it is said: the blend's levels and the shares of the two ends in percent,
+// "赤 1、緑 1、青 1、2色の比率 99.5 対 0.5".
+QString pickInWords(const QColor &blend, float shareOfEnd0, float shareOfEnd1);
 
-// Announces the pick that has just written all the readouts of the form.
-void announcePick(const Form1 &form);
+// Has screen readers say a pick made on `strip`, once it is shown whole.
+void announcePick(QWidget *strip, const QColor &blend, float shareOfEnd0, float shareOfEnd1);
 
 } // namespace window

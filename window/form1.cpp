@@ -156,7 +156,7 @@ void Form1::describeForScreenReaders()
     // Entries, the strip and the button get fixed names; a swatch's name tells its colour too
     // (accessibility.cpp). The readout labels keep their captions as names: a new caption goes
     // out as a name change, which screen readers drop for labels (Orca: "Ignoring event type due
-    // to role"), so each pick is also announced once complete (setLabelCaption).
+    // to role"), so each pick is also announced once complete (announcePick).
     for (int i = 0; i < 3; ++i)
         Label1[i]->setAccessibleDescription(
                 QStringLiteral("右の2つの入力欄は、端 0 と端 1 の%1の値").arg(componentName(i)));
@@ -235,9 +235,11 @@ void Form1::drawStripLine(int x, int y1, int y2, mixer::ColourValue colour)
 void Form1::setLabelCaption(int label, const std::u16string &caption)
 {
     Label2.at(static_cast<std::size_t>(label))->setText(fromU16(caption));
-    // The shares are the last readout a pick writes: the answer is complete, so have it heard.
-    if (label == 4)
-        announcePick(*this);
+}
+
+void Form1::announcePick(mixer::ColourValue blend, float shareOfEnd0, float shareOfEnd1)
+{
+    window::announcePick(Picture2, toQColor(blend), shareOfEnd0, shareOfEnd1);
 }
 
 void Form1::showInformation(const std::u16string &title, const std::u16string &message)
@@ -249,8 +251,10 @@ void Form1::showInformation(const std::u16string &title, const std::u16string &m
             QMessageBox::Information, fromU16(title), text, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.setFont(font());
-    // The box would fit its two short lines, and a window manager would then shorten the title
-    // ("バージ…情報"): leave room for the whole title beside a title bar's icon and buttons.
+    // Workaround (seen with Qt 6.4's own title bar under weston): a message box takes the width of
+    // its two short lines, and the title bar, which centres the title and keeps it clear of its
+    // three buttons, then cuts it to "バージョン". QMessageBox has no minimum width of its own, so
+    // a spacer across its layout leaves room for the title and the buttons' 80 px on each side.
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
         constexpr int TitleBarExtras = 160;
         const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + TitleBarExtras;

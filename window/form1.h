@@ -38,6 +38,7 @@ public:
     void drawSwatchText(int swatch, int x, int y, const std::u16string &text) override;
     void drawStripLine(int x, int y1, int y2, mixer::ColourValue colour) override;
     void setLabelCaption(int label, const std::u16string &caption) override;
+    void announcePick(mixer::ColourValue blend, float shareOfEnd0, float shareOfEnd1) override;
     void showInformation(const std::u16string &title, const std::u16string &message) override;
 
     // The controls, named and numbered as on the form.

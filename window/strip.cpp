@@ -88,12 +88,7 @@ void Strip::drawLine(int x, int y1, int y2, QRgb colour)
     for (int y = top; y <= bottom; ++y, pixel += stride)
         *pixel = opaque;
     m_deviceImageStale = true;
-
-    // A redraw is 201 lines; asking for a repaint once, not 201 times, is measurably cheaper.
-    if (!m_repaintPending) {
-        m_repaintPending = true;
-        update(QRect(BorderWidth, BorderWidth, m_image.width(), m_image.height()));
-    }
+    update(QRect(BorderWidth, BorderWidth, m_image.width(), m_image.height()));
 }
 
 QRect Strip::deviceArea(qreal scale) const
@@ -120,28 +115,23 @@ const QImage &Strip::deviceImage(qreal scale)
             m_unitOfDeviceColumn[static_cast<std::size_t>(x)] =
                     unitOnLine(x, size.width(), m_image.width(), scale);
     }
-    // A device row is a copy of the row above when it shows the same unit row, or a unit row
-    // equal to the one above (the strip's lines are whole columns, so its rows are usually all
-    // alike); otherwise the unit's row spread over the device columns by the column map, which is
-    // worked out once per scale.
+    // A device row is a copy of the row above when it shows the same unit row; otherwise the
+    // unit's row spread over the device columns by the column map, which is worked out once per
+    // scale.
     const auto rowBytes = static_cast<std::size_t>(size.width()) * sizeof(QRgb);
-    const auto unitRowBytes = static_cast<std::size_t>(m_image.width()) * sizeof(QRgb);
     const qsizetype stride = m_deviceImage.bytesPerLine();
     uchar *row = m_deviceImage.bits();
-    const QRgb *previousSource = nullptr;
     int previousUnit = -1;
     for (int y = 0; y < size.height(); ++y, row += stride) {
         const int unit = unitOnLine(y, size.height(), m_image.height(), scale);
-        const auto *source = reinterpret_cast<const QRgb *>(m_image.constScanLine(unit));
-        if (unit == previousUnit
-                || (previousSource && std::memcmp(source, previousSource, unitRowBytes) == 0)) {
+        if (unit == previousUnit) {
             std::memcpy(row, row - stride, rowBytes);
         } else {
+            const auto *source = reinterpret_cast<const QRgb *>(m_image.constScanLine(unit));
             auto *target = reinterpret_cast<QRgb *>(row);
             for (std::size_t x = 0; x < m_unitOfDeviceColumn.size(); ++x)
                 target[x] = source[m_unitOfDeviceColumn[x]];
         }
-        previousSource = source;
         previousUnit = unit;
     }
     m_deviceImageStale = false;
@@ -150,7 +140,6 @@ const QImage &Strip::deviceImage(qreal scale)
 
 void Strip::paintEvent(QPaintEvent *event)
 {
-    m_repaintPending = false;
     QPainter painter(this);
     // A redraw repaints only the drawing area; the border is left as it was painted.
     const QRect area(BorderWidth, BorderWidth, m_image.width(), m_image.height());
@@ -192,18 +181,6 @@ QPoint Strip::pixelAt(const QPointF &inWindow) const
                     m_image.height(), scale));
 }
 
-QPointF Strip::positionInWindow(const QMouseEvent *event) const
-{
-    // On its way from the window Qt rounds position() but keeps scenePosition() whole. An event
-    // sent straight to the strip carries its own position as the scene position; that one is
-    // more than a rounding away from where the strip is, and the position is all there is.
-    const QPointF fromPosition = mapTo(window(), event->position());
-    const QPointF offset = event->scenePosition() - fromPosition;
-    if (std::abs(offset.x()) <= 0.5 && std::abs(offset.y()) <= 0.5)
-        return event->scenePosition();
-    return fromPosition;
-}
-
 void Strip::mousePressEvent(QMouseEvent *event)
 {
     // The strip takes no focus, so a press here does not end a composition in an entry as a click
@@ -211,7 +188,7 @@ void Strip::mousePressEvent(QMouseEvent *event)
     QGuiApplication::inputMethod()->commit();
     // Workaround for fcitx5's Qt input context (5.0): its commit does nothing, its reset commits.
     QGuiApplication::inputMethod()->reset();
-    const QPoint pixel = pixelAt(positionInWindow(event));
+    const QPoint pixel = pixelAt(event->scenePosition());
     if (!m_image.rect().contains(pixel))
         return;
     emit mouseDown(buttonSet(event->button()), shiftSet(event->modifiers()),
@@ -220,7 +197,7 @@ void Strip::mousePressEvent(QMouseEvent *event)
 
 void Strip::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint pixel = pixelAt(positionInWindow(event));
+    const QPoint pixel = pixelAt(event->scenePosition());
     emit mouseMove(buttonSet(event->buttons()), shiftSet(event->modifiers()),
             static_cast<float>(pixel.x()), static_cast<float>(pixel.y()));
 }

@@ -39,11 +39,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    // The picture pixel shown under the pointer, from its position in the window: Qt rounds the
-    // position it gives a child widget to whole logical pixels, which on a scaled screen or on
-    // Wayland is not the pixel under the pointer. Negative or beyond the picture outside it.
+    // The picture pixel shown under the pointer, from its position in the window (the event's
+    // scene position): Qt rounds the position it gives a child widget to whole logical pixels,
+    // which on a scaled screen or on Wayland is not the pixel under the pointer. Negative or
+    // beyond the picture outside it.
     QPoint pixelAt(const QPointF &inWindow) const;
-    QPointF positionInWindow(const QMouseEvent *event) const;
     // The drawing area in device pixels of the window: on each axis from the rounded start to the
     // rounded end, the pixels a fill of the logical area covers on a scaled screen, so that the
     // picture drawn on them meets the border drawn round it with no pixel between and none shared.
@@ -57,7 +57,6 @@ private:
     qreal m_deviceImageScale = 0;
     std::vector<int> m_unitOfDeviceColumn;
     bool m_deviceImageStale = true;
-    bool m_repaintPending = false;
 };
 
 } // namespace window

@@ -81,11 +81,14 @@ std::string caseName(float value)
 
 void PrintTo(const Call &call, std::ostream *out)
 {
-    static const char *const names[] = { "swatch", "swatch-text", "line", "caption",
-        "information" };
+    static const char *const names[] = { "swatch", "swatch-text", "line", "caption", "information",
+        "pick" };
     *out << names[static_cast<int>(call.op)] << '(' << call.target << ", " << call.a << ", "
          << call.b << ", #" << std::hex << std::setw(6) << std::setfill('0') << call.colour
-         << std::dec << ", '" << utf8(call.text) << "')";
+         << std::dec << ", '" << utf8(call.text) << "'";
+    if (call.op == Call::Op::Pick)
+        *out << ", " << call.shareOfEnd0 << " : " << call.shareOfEnd1;
+    *out << ')';
 }
 
 void FakeWindow::record(Call call)
@@ -115,6 +118,11 @@ void FakeWindow::setLabelCaption(int label, const std::u16string &caption)
 {
     captions.at(static_cast<std::size_t>(label)) = caption;
     record(Call::caption(label, caption));
+}
+
+void FakeWindow::announcePick(ColourValue blend, float shareOfEnd0, float shareOfEnd1)
+{
+    record(Call::pick(blend, shareOfEnd0, shareOfEnd1));
 }
 
 void FakeWindow::showInformation(const std::u16string &title, const std::u16string &message)

@@ -23,13 +23,14 @@ std::string caseName(float value);
 
 struct Call
 {
-    enum class Op { SwatchColour, SwatchText, StripLine, LabelCaption, Information };
+    enum class Op { SwatchColour, SwatchText, StripLine, LabelCaption, Information, Pick };
     Op op;
     int target = 0; // swatch, column or label
     int a = 0; // x twips, or y1
     int b = 0; // y twips, or y2
     ColourValue colour = 0;
     std::u16string text;
+    float shareOfEnd0 = 0, shareOfEnd1 = 0; // a pick's
 
     bool operator==(const Call &) const = default;
 
@@ -42,6 +43,10 @@ struct Call
     static Call caption(int j, std::u16string text)
     {
         return { Op::LabelCaption, j, 0, 0, 0, std::move(text) };
+    }
+    static Call pick(ColourValue blend, float shareOfEnd0, float shareOfEnd1)
+    {
+        return { Op::Pick, 0, 0, 0, blend, {}, shareOfEnd0, shareOfEnd1 };
     }
 };
 
@@ -68,6 +73,7 @@ public:
     void drawSwatchText(int swatch, int x, int y, const std::u16string &text) override;
     void drawStripLine(int x, int y1, int y2, ColourValue colour) override;
     void setLabelCaption(int label, const std::u16string &caption) override;
+    void announcePick(ColourValue blend, float shareOfEnd0, float shareOfEnd1) override;
     void showInformation(const std::u16string &title, const std::u16string &message) override;
 
 private:

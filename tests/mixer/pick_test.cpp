@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "fake_window.h"
 #include "mixer.h"
-#include "number_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -39,6 +38,7 @@ struct ReadoutCase
     const char16_t *red;
     Level level;
     const char16_t *shares;
+    float shareOfEnd0, shareOfEnd1;
 };
 
 class PickReadouts : public Pick, public testing::WithParamInterface<ReadoutCase>
@@ -54,15 +54,16 @@ TEST_P(PickReadouts, BlackToWhite)
             ElementsAre(Call::caption(0, c.red),
                     Call::caption(1, u"緑 －" + std::u16string(c.red).substr(3)),
                     Call::caption(2, u"青 －" + std::u16string(c.red).substr(3)),
-                    Call::swatch(2, l | l << 8 | l << 16), Call::caption(4, c.shares)));
+                    Call::swatch(2, l | l << 8 | l << 16), Call::caption(4, c.shares),
+                    Call::pick(l | l << 8 | l << 16, c.shareOfEnd0, c.shareOfEnd1)));
 }
 
 const ReadoutCase ReadoutCases[] = {
-    { 0, u"赤 － 0", 0, u" 100 ： 0" },
-    { 1, u"赤 － 1", 1, u" 99.5 ： .5" },
-    { 100, u"赤 － 127", 127, u" 50 ： 50" },
-    { 199, u"赤 － 253", 253, u" .5 ： 99.5" },
-    { 200, u"赤 － 255", 255, u" 0 ： 100" },
+    { 0, u"赤 － 0", 0, u" 100 ： 0", 100, 0 },
+    { 1, u"赤 － 1", 1, u" 99.5 ： .5", 99.5f, 0.5f },
+    { 100, u"赤 － 127", 127, u" 50 ： 50", 50, 50 },
+    { 199, u"赤 － 253", 253, u" .5 ： 99.5", 0.5f, 99.5f },
+    { 200, u"赤 － 255", 255, u" 0 ： 100", 0, 100 },
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,14 +79,18 @@ struct FractionCase
     const char16_t *end0, *end1; // grey levels of the two ends
     float X;
     Level level;
+    const char16_t *levelText;
     const char16_t *shares;
+    float shareOfEnd0, shareOfEnd1;
 };
 
 const FractionCase FractionCases[] = {
-    { "HalfBeforeTheRightEndRoundsUp", u"0", u"1", 199.5f, 1, u" .25 ： 99.75" },
-    { "HalfAfterTheLeftEndRoundsUp", u"1", u"0", 0.5f, 1, u" 99.75 ： .25" },
-    { "QuarterAfterTheLeftEndRoundsUp", u"1", u"0", 0.25f, 1, u" 99.875 ： .125" },
-    { "HalfWayRoundsDown", u"0", u"1", 100.4f, 0, u" 49.8 ： 50.2" },
+    { "HalfBeforeTheRightEndRoundsUp", u"0", u"1", 199.5f, 1, u" 1", u" .25 ： 99.75", 0.25f,
+            99.75f },
+    { "HalfAfterTheLeftEndRoundsUp", u"1", u"0", 0.5f, 1, u" 1", u" 99.75 ： .25", 99.75f, 0.25f },
+    { "QuarterAfterTheLeftEndRoundsUp", u"1", u"0", 0.25f, 1, u" 1", u" 99.875 ： .125", 99.875f,
+            0.125f },
+    { "HalfWayRoundsDown", u"0", u"1", 100.4f, 0, u" 0", u" 49.8 ： 50.2", 49.8f, 50.2f },
 };
 
 class PickFractions : public Pick, public testing::WithParamInterface<FractionCase>
@@ -97,12 +102,13 @@ TEST_P(PickFractions, RoundToTheNearestLevel)
     const auto &c = GetParam();
     enter({ c.end0, c.end0, c.end0, c.end1, c.end1, c.end1 });
     mixer.Picture2_MouseDown(Left, 0, c.X, 10);
-    const std::u16string number = NumberText(c.level);
+    const std::u16string number = c.levelText;
     const auto l = static_cast<ColourValue>(c.level);
     EXPECT_THAT(window.calls,
             ElementsAre(Call::caption(0, u"赤 －" + number), Call::caption(1, u"緑 －" + number),
                     Call::caption(2, u"青 －" + number), Call::swatch(2, l | l << 8 | l << 16),
-                    Call::caption(4, c.shares)));
+                    Call::caption(4, c.shares),
+                    Call::pick(l | l << 8 | l << 16, c.shareOfEnd0, c.shareOfEnd1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,7 +152,7 @@ TEST_P(PickBounds, AcceptsTheStripAndItsLastRowOnly)
 {
     const auto &c = GetParam();
     mixer.Picture2_MouseDown(Left, 0, c.X, c.Y);
-    EXPECT_EQ(window.calls.size(), c.accepted ? 5u : 0u);
+    EXPECT_EQ(window.calls.size(), c.accepted ? 6u : 0u);
 }
 
 const BoundsCase BoundsCases[] = {
@@ -177,7 +183,7 @@ TEST_F(Pick, AnyButtonPicksTheSame)
     for (std::int16_t button : { Left, Right, Middle, std::int16_t{ 8 } }) {
         window.calls.clear();
         mixer.Picture2_MouseDown(button, 3, 100, 5);
-        EXPECT_EQ(window.calls.size(), 5u);
+        EXPECT_EQ(window.calls.size(), 6u);
         EXPECT_EQ(utf8(window.captions[0]), "赤 － 127");
     }
 }

@@ -64,11 +64,11 @@ QPoint stripPoint(int X, int Y)
     return QPoint(X + Border, Y + Border);
 }
 
-void moveOver(QWidget *widget, QPoint position, Qt::MouseButtons held)
+// Where a point of the strip is in the window: pointer events go to the window, as the platform
+// delivers them, and take Qt's route to the strip.
+QPoint inWindow(const Form1 &form, QPoint inStrip)
 {
-    QMouseEvent move(QEvent::MouseMove, QPointF(position), widget->mapToGlobal(QPointF(position)),
-            Qt::NoButton, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
+    return form.Picture2->mapTo(&form, inStrip);
 }
 
 // Types one character as the user would: a key for ASCII, and for anything else the commit of
@@ -267,8 +267,7 @@ void TestForm1::windowFrameAndFont()
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(flags & Qt::WindowSystemMenuHint);
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    // The icon is built into the program as pixels: every size as the PNG of the same size
-    // shows, through the same conversion to a pixmap.
+    // The icon is built into the program: every size as the PNG of the same size shows.
     const QIcon icon = m_form->windowIcon();
     QCOMPARE(icon.availableSizes(), QList<QSize>({ QSize(16, 16), QSize(32, 32), QSize(48, 48) }));
     for (int size : { 16, 32, 48 }) {
@@ -749,7 +748,8 @@ void TestForm1::pickWithAnyButton()
     QFETCH(int, level);
     QFETCH(QString, shares);
 
-    QTest::mousePress(m_form->Picture2, button, {}, stripPoint(X, 14));
+    QWindow *window = m_form->windowHandle();
+    QTest::mousePress(window, button, {}, inWindow(*m_form, stripPoint(X, 14)));
     const QString number = QLatin1Char(' ') + QString::number(level);
     QCOMPARE(m_form->Label2[0]->text(), QStringLiteral("赤 －") + number);
     QCOMPARE(m_form->Label2[1]->text(), QStringLiteral("緑 －") + number);
@@ -757,7 +757,7 @@ void TestForm1::pickWithAnyButton()
     QCOMPARE(m_form->Label2[4]->text(), shares);
     QCOMPARE(areaPixel(m_form->Picture1[2], 40, 18), grey(level));
     QCOMPARE(areaPixel(m_form->Picture1[2], 40, 18), areaPixel(m_form->Picture2, X, 14));
-    QTest::mouseRelease(m_form->Picture2, button, {}, stripPoint(X, 14));
+    QTest::mouseRelease(window, button, {}, inWindow(*m_form, stripPoint(X, 14)));
     QCOMPARE(m_form->Label2[4]->text(), shares); // release changes nothing
 }
 
@@ -786,7 +786,7 @@ void TestForm1::dragWithEachButton()
 
     QWindow *window = m_form->windowHandle();
     const auto at = [&](int X, int Y) {
-        return m_form->Picture2->mapTo(m_form.get(), stripPoint(X, Y));
+        return inWindow(*m_form, stripPoint(X, Y));
     };
     QList<std::pair<const char *, QStringList>> seen;
     QTest::mousePress(window, button, {}, at(1, 5));
@@ -822,10 +822,11 @@ void TestForm1::dragWithEachButton()
 
 void TestForm1::pressOnTheBorderIsNoPick()
 {
+    QWindow *window = m_form->windowHandle();
     for (QPoint border :
             { QPoint(0, 10), QPoint(1, 10), QPoint(203, 10), QPoint(100, 31), QPoint(100, 0) }) {
-        QTest::mousePress(m_form->Picture2, Qt::LeftButton, {}, border);
-        QTest::mouseRelease(m_form->Picture2, Qt::LeftButton, {}, border);
+        QTest::mousePress(window, Qt::LeftButton, {}, inWindow(*m_form, border));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(*m_form, border));
     }
     QCOMPARE(m_form->Label2[0]->text(), QStringLiteral("赤"));
     QCOMPARE(m_form->Label2[4]->text(), QString());
@@ -833,28 +834,33 @@ void TestForm1::pressOnTheBorderIsNoPick()
 
 void TestForm1::dragOutOfTheRightEdge()
 {
-    QTest::mousePress(m_form->Picture2, Qt::LeftButton, {}, stripPoint(150, 10));
+    QWindow *window = m_form->windowHandle();
+    const auto at = [&](int X, int Y) {
+        return inWindow(*m_form, stripPoint(X, Y));
+    };
+    QTest::mousePress(window, Qt::LeftButton, {}, at(150, 10));
     QCOMPARE(m_form->Label2[4]->text(), QStringLiteral(" 25 ： 75"));
+    // Out past the window's edge too: the strip keeps the pointer while the button is held.
     for (int X : { 170, 199, 200, 201, 230, 400 })
-        moveOver(m_form->Picture2, stripPoint(X, 10), Qt::LeftButton);
+        QTest::mouseMove(window, at(X, 10));
     QCOMPARE(m_form->Label2[0]->text(), QStringLiteral("赤 － 255"));
     QCOMPARE(m_form->Label2[4]->text(), QStringLiteral(" 0 ： 100"));
     QCOMPARE(areaPixel(m_form->Picture1[2], 1, 1), grey(255));
 
     // Back inside with the button still held, then released: picks follow, release is silent.
-    moveOver(m_form->Picture2, stripPoint(100, 40), Qt::LeftButton); // below: ignored
+    QTest::mouseMove(window, at(100, 40)); // below: ignored
     QCOMPARE(m_form->Label2[4]->text(), QStringLiteral(" 0 ： 100"));
-    moveOver(m_form->Picture2, stripPoint(100, 29), Qt::LeftButton); // the row below the last
+    QTest::mouseMove(window, at(100, 29)); // the row below the last
     QCOMPARE(m_form->Label2[4]->text(), QStringLiteral(" 50 ： 50"));
-    QTest::mouseRelease(m_form->Picture2, Qt::LeftButton, {}, stripPoint(100, 29));
-    moveOver(m_form->Picture2, stripPoint(10, 10), Qt::NoButton);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(100, 29));
+    QTest::mouseMove(window, at(10, 10));
     QCOMPARE(m_form->Label2[4]->text(), QStringLiteral(" 50 ： 50"));
 }
 
 void TestForm1::moveWithoutButtonChangesNothing()
 {
     for (int X : { 0, 50, 100, 200 })
-        moveOver(m_form->Picture2, stripPoint(X, 10), Qt::NoButton);
+        QTest::mouseMove(m_form->windowHandle(), inWindow(*m_form, stripPoint(X, 10)));
     QCOMPARE(m_form->Label2[0]->text(), QStringLiteral("赤"));
     QCOMPARE(m_form->Label2[4]->text(), QString());
     QCOMPARE(m_form->Picture1[2]->colour(), m_form->palette().color(QPalette::Button));

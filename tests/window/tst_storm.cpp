@@ -153,12 +153,20 @@ QString half(int n)
             + (n % 2 ? QStringLiteral(".5") : QString());
 }
 
-// Sends the event; returns the strip pixel (X, Y) when it is a pick the window must accept.
-std::optional<QPoint> apply(Form1 &form, const StormEvent &event)
+// Sends the event (pointer events to the window, as the platform delivers them); returns the strip
+// pixel (X, Y) when it is a pick the window must accept. `stripHeld` follows the toolkit's
+// implicit grab: a press makes the control under the pointer take the moves until the release.
+std::optional<QPoint> apply(Form1 &form, const StormEvent &event, bool &stripHeld)
 {
     QLineEdit *entry = form.Text1[event.entry];
-    window::Strip *strip = form.Picture2;
+    QWindow *window = form.windowHandle();
+    const QPointF inWindow = form.Picture2->mapTo(&form, QPointF(event.position));
     const QPoint pixel = event.position - QPoint(Border, Border);
+    const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent mouse(
+                type, inWindow, inWindow, window->mapToGlobal(inWindow), button, held, {});
+        QApplication::sendEvent(window, &mouse);
+    };
     switch (event.kind) {
     case StormEvent::Kind::Key:
         entry->setFocus();
@@ -180,18 +188,19 @@ std::optional<QPoint> apply(Form1 &form, const StormEvent &event)
         QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
         return std::nullopt;
     case StormEvent::Kind::Press:
-        QTest::mousePress(strip, event.button, {}, event.position);
+        send(QEvent::MouseButtonPress, event.button, event.button);
+        stripHeld = form.Picture2->rect().contains(event.position);
         if (pixel.x() >= 0 && pixel.x() <= 200 && pixel.y() >= 0 && pixel.y() <= 28)
             return pixel;
         return std::nullopt;
     case StormEvent::Kind::Release:
-        QTest::mouseRelease(strip, event.button, {}, event.position);
+        send(QEvent::MouseButtonRelease, event.button, Qt::NoButton);
+        stripHeld = false;
         return std::nullopt;
     case StormEvent::Kind::Move: {
-        QMouseEvent move(QEvent::MouseMove, QPointF(event.position),
-                strip->mapToGlobal(QPointF(event.position)), Qt::NoButton, event.held, {});
-        QApplication::sendEvent(strip, &move);
-        if (event.held && pixel.x() >= 0 && pixel.x() <= 200 && pixel.y() >= 0 && pixel.y() <= 29)
+        send(QEvent::MouseMove, Qt::NoButton, event.held);
+        if (event.held && stripHeld && pixel.x() >= 0 && pixel.x() <= 200 && pixel.y() >= 0
+                && pixel.y() <= 29)
             return pixel;
         return std::nullopt;
     }
@@ -406,9 +415,10 @@ void TestStorm::windowAgreesWithItselfThroughout()
     Generator generator(seed);
     QList<StormEvent> events;
     int picks = 0;
+    bool stripHeld = false;
     for (quint64 n = 0; n < count; ++n) {
         events.append(generator.next());
-        const auto pick = apply(form, events.back());
+        const auto pick = apply(form, events.back(), stripHeld);
         picks += pick.has_value();
         const QString fault = disagreement(form, pick);
         if (fault.isEmpty())
