@@ -65,9 +65,15 @@ contents)
     ;;
 
 lint)
-    # Errors fail; warnings and notes are shown.
-    lintian --allow-root --tag-display-limit 0 "$(deb)" >"$build/lintian.log" 2>&1 || true
+    # Errors fail; warnings and notes are shown. lintian exits 2 when it finds errors and with
+    # another status when it could not check the package: that fails too.
+    command -v lintian >/dev/null || fail "lintian is not installed"
+    status=0
+    lintian --allow-root --fail-on error --tag-display-limit 0 "$(deb)" >"$build/lintian.log" 2>&1 \
+        || status=$?
     cat "$build/lintian.log"
+    [ "$status" -eq 0 ] || [ "$status" -eq 2 ] \
+        || fail "lintian could not check the package (exit status $status)"
     ! grep -q '^E: ' "$build/lintian.log" || fail "lintian reports errors"
     echo "lintian: no errors"
     ;;
