@@ -13,6 +13,14 @@ fail() {
     exit 1
 }
 
+# A check that cannot run here is skipped (exit 77, which CTest shows as skipped); under CI=true,
+# where it must run, that is a failure.
+skip() {
+    [ "${CI:-}" != true ] || fail "$* (a skip fails under CI=true)"
+    echo "skipped: $*"
+    exit 77
+}
+
 deb() {
     set -- "$out"/tessalu_*.deb
     [ -f "$1" ] || fail "no package in $out"
@@ -79,13 +87,9 @@ lint)
     ;;
 
 install)
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "skipped: installing a package needs root"
-        exit 77
-    fi
+    [ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
     if dpkg-query -W -f='${Status}' tessalu 2>/dev/null | grep -q installed; then
-        echo "skipped: a tessalu package is already installed here; not touching it"
-        exit 77
+        skip "a tessalu package is already installed here; not touching it"
     fi
     package=$(deb)
     trap 'dpkg -r tessalu >/dev/null 2>&1 || true' EXIT
