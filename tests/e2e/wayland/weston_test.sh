@@ -12,9 +12,13 @@ here=$(dirname "$(realpath "$0")")
 screen_width=640
 screen_height=480
 
-# Under the sanitizers the toolkit's Wayland plugin has not been vetted for leaks; these checks
-# belong to the plain build.
-[ -z "${ASAN_OPTIONS:-}" ] || { echo "SKIP: not under the sanitizers"; exit 77; }
+# Under the sanitizers, the toolkit's leaks at exit are set aside (lsan.supp); whole allocation
+# stacks let them be told from the program's own.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+    export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+fi
+
 # A missing tool skips the test (exit 77, shown as skipped); under CI=true, where the package
 # list's test section is installed, it fails.
 for tool in weston Xvfb xdotool import; do
