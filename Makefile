@@ -8,8 +8,23 @@ CMAKE_FLAGS ?=
 
 all: build
 
+# The Debian packages a target needs, by purpose (the sections of tools/debian-packages.txt):
+# building and running by default; each target below that needs more adds its own, which holds
+# for its prerequisites too (deps among them). deps runs once a make, for the first goal named:
+# `make test run` installs what both need, `make run test` only what run needs.
+PURPOSES = build run
+test test-install test-asan: PURPOSES += test package
+memcheck: PURPOSES += test memcheck
+package: PURPOSES += package
+format: PURPOSES = format
+fuzz: PURPOSES += fuzz
+# The benchmarks start the program with every Japanese font and input method the tests use.
+bench bench-peers: PURPOSES += test bench
+screenshot: PURPOSES += test
+test-debian13: PURPOSES = debian13
+
 deps:
-	@tools/install-deps
+	@tools/install-deps $(PURPOSES)
 
 # CMake's warnings show; its progress does not.
 configure: deps
@@ -32,7 +47,7 @@ test-install: build
 	@cd $(BUILD) && ctest --output-on-failure -L host
 
 # The house layout (.clang-format); CI checks it.
-format:
+format: deps
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 # Benchmarks: medians and their ratios to floors and baselines built in the same run. They are
@@ -43,7 +58,8 @@ bench: deps
 	@tools/bench $(BUILD)
 
 # Start-up and memory of Debian's colour pickers beside tessalu and the bare window, measured as
-# bench measures them. Installs the pickers (tools/bench-peer-packages.txt); not part of test or CI.
+# bench measures them. Installs the pickers (tools/debian-packages.txt, bench-peers); not part of
+# test or CI.
 bench-peers: deps
 	@cmake -S . -B $(BUILD) --log-level=WARNING -DTESSALU_BENCH=ON $(CMAKE_FLAGS)
 	@cmake --build $(BUILD) -j $(JOBS)

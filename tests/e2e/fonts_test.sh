@@ -57,7 +57,7 @@ mkdir -p "$work/fontconfig" "$work/home"
     echo '<acceptfont>'
     for package in $packages; do
         for file in $(package_files $package); do
-            [ -f "$file" ] || fail "$file is missing: install the package list (tools/install-deps)"
+            [ -f "$file" ] || fail "$file is missing: install the package list (tools/install-deps test)"
             echo "<pattern><patelt name=\"file\"><string>$file</string></patelt></pattern>"
         done
     done

@@ -13,6 +13,14 @@ fail() {
     exit 1
 }
 
+# A check that cannot run here is skipped (exit 77, which CTest shows as skipped); under CI=true,
+# where it must run, that is a failure.
+skip() {
+    [ "${CI:-}" != true ] || fail "$* (a skip fails under CI=true)"
+    echo "skipped: $*"
+    exit 77
+}
+
 deb() {
     set -- "$out"/tessalu_*.deb
     [ -f "$1" ] || fail "no package in $out"
@@ -65,21 +73,23 @@ contents)
     ;;
 
 lint)
-    # Errors fail; warnings and notes are shown.
-    lintian --allow-root --tag-display-limit 0 "$(deb)" >"$build/lintian.log" 2>&1 || true
+    # Errors fail; warnings and notes are shown. lintian exits 2 when it finds errors and with
+    # another status when it could not check the package: that fails too.
+    command -v lintian >/dev/null || fail "lintian is not installed"
+    status=0
+    lintian --allow-root --fail-on error --tag-display-limit 0 "$(deb)" >"$build/lintian.log" 2>&1 \
+        || status=$?
     cat "$build/lintian.log"
+    [ "$status" -eq 0 ] || [ "$status" -eq 2 ] \
+        || fail "lintian could not check the package (exit status $status)"
     ! grep -q '^E: ' "$build/lintian.log" || fail "lintian reports errors"
     echo "lintian: no errors"
     ;;
 
 install)
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "skipped: installing a package needs root"
-        exit 77
-    fi
+    [ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
     if dpkg-query -W -f='${Status}' tessalu 2>/dev/null | grep -q installed; then
-        echo "skipped: a tessalu package is already installed here; not touching it"
-        exit 77
+        skip "a tessalu package is already installed here; not touching it"
     fi
     package=$(deb)
     trap 'dpkg -r tessalu >/dev/null 2>&1 || true' EXIT

@@ -4,7 +4,7 @@
 # strip, and the version box, with real input through the compositor (a virtual pointer and a
 # virtual keyboard). Colours are read back from the compositor's output and must be exact.
 # Usage: sway_test.sh path/to/tessalu path/to/virtual_pointer
-# Exits 77 (skipped) when sway or its tools are not installed.
+# Exits 77 (skipped) when sway or its tools are not installed, unless CI=true.
 set -eu
 
 tessalu=$(realpath "$1")
@@ -13,11 +13,20 @@ here=$(dirname "$(realpath "$0")")
 app_id=$(sed -n 's/^TESSALU_APP_ID:STRING=//p' "$(dirname "$tessalu")/CMakeCache.txt" 2>/dev/null)
 app_id=${app_id:-io.github.tessalu.Tessalu}
 
-# Under the sanitizers the toolkit's Wayland plugin has not been vetted for leaks; these checks
-# belong to the plain build.
-[ -z "${ASAN_OPTIONS:-}" ] || { echo "SKIP: not under the sanitizers"; exit 77; }
+# Under the sanitizers, the toolkit's leaks at exit are set aside (lsan.supp); whole allocation
+# stacks let them be told from the program's own.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+    export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+fi
+
+# A missing tool skips the test (exit 77, shown as skipped); under CI=true, where the package
+# list's test section is installed, it fails.
 for tool in sway swaymsg grim wtype dbus-run-session; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    command -v "$tool" >/dev/null && continue
+    [ "${CI:-}" != true ] || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+    echo "SKIP: $tool is not installed"
+    exit 77
 done
 
 # Everything below runs inside a session bus of its own, as a desktop session would.

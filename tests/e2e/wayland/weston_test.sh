@@ -4,7 +4,7 @@
 # double-click on the title bar, must leave the program running at its fixed size. weston runs on
 # a virtual X display of its own; its output is read back and its input driven there.
 # Usage: weston_test.sh path/to/tessalu
-# Exits 77 (skipped) when weston or its tools are not installed.
+# Exits 77 (skipped) when weston or its tools are not installed, unless CI=true.
 set -eu
 
 tessalu=$(realpath "$1")
@@ -12,11 +12,20 @@ here=$(dirname "$(realpath "$0")")
 screen_width=640
 screen_height=480
 
-# Under the sanitizers the toolkit's Wayland plugin has not been vetted for leaks; these checks
-# belong to the plain build.
-[ -z "${ASAN_OPTIONS:-}" ] || { echo "SKIP: not under the sanitizers"; exit 77; }
+# Under the sanitizers, the toolkit's leaks at exit are set aside (lsan.supp); whole allocation
+# stacks let them be told from the program's own.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+    export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+fi
+
+# A missing tool skips the test (exit 77, shown as skipped); under CI=true, where the package
+# list's test section is installed, it fails.
 for tool in weston Xvfb xdotool import; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    command -v "$tool" >/dev/null && continue
+    [ "${CI:-}" != true ] || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+    echo "SKIP: $tool is not installed"
+    exit 77
 done
 
 if [ -z "${TESSALU_WESTON_INSIDE:-}" ]; then
