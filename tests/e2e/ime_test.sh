@@ -280,7 +280,13 @@ value5=
 
 # The ways a composition ends.
 press_enter() { xdotool key Return; }
-from_candidate_list() { xdotool key --delay 80 space space Up Return; }
+# The second Space opens Mozc's candidate list; keys that come before it shows are lost (seen with
+# ibus 1.5.32 and Mozc 2.29 on Debian 13), as a user who waits for the list never meets.
+from_candidate_list() {
+    xdotool key --delay 80 space space
+    sleep 0.5
+    xdotool key --delay 80 Up Return
+}
 click_next_entry() { click_entry $(($1 + 1)); }
 press_strip() { xdotool mousemove --window "$window" "$(strip_x 50)" $strip_middle_y click 1; }
 leave_window() {
