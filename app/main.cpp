@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Tessalu: starts the application, shows the window and runs the event loop.
 #include "form1.h"
-#include "quit_on_signal.h"
 #include "window_font.h"
 
 #include <QApplication>
@@ -85,8 +84,6 @@ void checkJapaneseFont()
 
 int main(int argc, char *argv[])
 {
-    app::QuitOnSignal quitOnSignal;
-
     toolkitHandler = qInstallMessageHandler(holdStartMessages);
     QApplication app(argc, argv);
     releaseStartMessages();
@@ -103,7 +100,6 @@ int main(int argc, char *argv[])
                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&toolkitTexts);
 
-    quitOnSignal.listenOnceTheLoopRuns();
     window::Form1 form;
     form.show();
     return app.exec();
