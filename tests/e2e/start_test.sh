@@ -1,6 +1,6 @@
 #!/bin/sh
-# Starts that go wrong end cleanly: a display that is not there, a session bus that never
-# answers, a machine without a Japanese font.
+# Starts that go wrong end cleanly: no platform plugin, a display that is not there, a session
+# bus that never answers, a machine without a Japanese font.
 # Usage: start_test.sh path/to/tessalu path/to/xclose
 set -eu
 tessalu=$(realpath "$1")
@@ -32,25 +32,31 @@ ending() {
     if [ "$1" -gt 128 ]; then echo "killed by SIG$(kill -l "$(($1 - 128))")"; else echo "status $1"; fi
 }
 
-# expect_one_line_exit WHAT NEEDLE command...: exit status 1, one line on stderr naming NEEDLE.
-expect_one_line_exit() {
-    what=$1 needle=$2
+# expect_failed_start WHAT REASON command...: exit status 1, not a signal, with the toolkit's own
+# REASON on stderr and at most one line of the program's advice after it.
+expect_failed_start() {
+    what=$1 reason=$2
     shift 2
     status=0
     "$@" >"$work/out" 2>"$work/err" || status=$?
-    [ "$status" = 1 ] || fail "$what: exit status $status, not 1: $(cat "$work/err")"
-    [ "$(wc -l <"$work/err")" = 1 ] || fail "$what: not one line on stderr: $(cat "$work/err")"
-    grep -qF -- "$needle" "$work/err" || fail "$what: stderr does not name $needle: $(cat "$work/err")"
-    echo "$what: $(cat "$work/err")"
+    [ "$status" = 1 ] || fail "$what: $(ending "$status"), not status 1: $(cat "$work/err")"
+    grep -qF -- "$reason" "$work/err" || fail "$what: stderr does not give the toolkit's reason \
+'$reason': $(cat "$work/err")"
+    [ "$(grep -c '^tessalu:' "$work/err")" -le 1 ] || fail "$what: more than one line of advice: \
+$(cat "$work/err")"
+    echo "$what:"
+    sed 's/^/    /' "$work/err"
 }
 
-expect_one_line_exit "dead X display" "\":$dead\"" \
+expect_failed_start "no such platform plugin" \
+    'Could not find the Qt platform plugin "nosuchplatform"' \
+    env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=nosuchplatform "$tessalu"
+expect_failed_start "dead X display" "could not connect to display :$dead" \
     env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":$dead" "$tessalu"
 mkdir -m 700 "$work/runtime"
-expect_one_line_exit "stale Wayland display, no X display" '"wayland-stale"' \
+expect_failed_start "stale Wayland display, no X display" "Failed to create wl_display" \
     env -u DISPLAY -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland XDG_RUNTIME_DIR="$work/runtime" \
     WAYLAND_DISPLAY=wayland-stale "$tessalu"
-ls "$work"/core* >/dev/null 2>&1 && fail "a core dump was left"
 
 # A session bus that takes connections and never answers. The toolkit's accessibility bridge asks
 # for it while the window is built, before the event loop runs, and waits for an answer without
