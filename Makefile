@@ -86,7 +86,7 @@ memcheck: build
 	@TESSALU_E2E_PATIENCE=20 TESSALU_E2E_WRAPPER="valgrind --tool=memcheck --leak-check=full \
 		--errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99 --num-callers=40 \
 		--suppressions=tests/e2e/memcheck.supp --log-file=$(BUILD)/memcheck.log" \
-		sh tests/e2e/e2e_test.sh $(BUILD)/tessalu \
+		sh tests/e2e/e2e_test.sh $(BUILD)/tessalu $(BUILD)/tests/e2e/xclose \
 		|| { cat $(BUILD)/memcheck.log; exit 1; }
 	@grep -E 'ERROR SUMMARY|definitely|indirectly|possibly' $(BUILD)/memcheck.log
 

@@ -10,9 +10,9 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setFont(window::windowFont()); // as the program does
     QWidget window;
     window.setWindowTitle(QStringLiteral("bare window"));
-    window.setFont(window::windowFont());
     window.setFixedSize(388, 260);
     QLabel label(QStringLiteral("赤"), &window);
     label.setGeometry(8, 16, 81, 17);

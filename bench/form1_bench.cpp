@@ -10,6 +10,7 @@
 #include "entry.h"
 #include "form1.h"
 #include "strip.h"
+#include "window_font.h"
 
 #include <QApplication>
 #include <QImage>
@@ -215,6 +216,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     QApplication app(argc, argv);
+    QApplication::setFont(window::windowFont()); // as the program does
     if (!showForms()) {
         std::fprintf(stderr, "form1_bench: cannot show a window at each scale\n");
         return 2;

@@ -8,7 +8,6 @@
 #include "maximise_guard.h"
 #include "strip.h"
 #include "swatch.h"
-#include "window_font.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -77,7 +76,6 @@ Form1::Form1(QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tessalu v1.0"));
     setWindowIcon(applicationIcon());
-    setFont(windowFont());
     setFixedSize(ClientWidth, ClientHeight);
     // The window in the button face (filled by itself: a window's own fill is always Window).
     // The labels inherit the role, and with it the button text for their captions.
@@ -250,7 +248,6 @@ void Form1::showInformation(const std::u16string &title, const std::u16string &m
     AccessibleInformationBox box(
             QMessageBox::Information, fromU16(title), text, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
-    box.setFont(font());
     // Workaround (seen with Qt 6.4's own title bar under weston): a message box takes the width of
     // its two short lines, and the title bar, which centres the title and keeps it clear of its
     // three buttons, then cuts it to "バージョン". QMessageBox has no minimum width of its own, so

@@ -2,19 +2,20 @@
 # The built program under its own Xvfb and session bus, driven with real X events: typing into an
 # entry, pressing and dragging on the strip, opening and closing the version box. Every colour
 # is read back from the X server and must be exact.
-# Usage: e2e_test.sh path/to/tessalu
+# Usage: e2e_test.sh path/to/tessalu path/to/xclose
 # TESSALU_E2E_WRAPPER runs the program under a tool (valgrind, say); TESSALU_E2E_PATIENCE
 # multiplies every wait for a program that the tool slows down.
 set -eu
 
 tessalu=$(realpath "$1")
+xclose=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
 screen_width=640
 
 # Everything below runs on a display and session bus of its own.
 if [ -z "${TESSALU_E2E_INSIDE:-}" ]; then
     export TESSALU_E2E_INSIDE=1
-    exec "$here/../../tools/with-xvfb" ${screen_width}x480 sh "$0" "$tessalu"
+    exec "$here/../../tools/with-xvfb" ${screen_width}x480 sh "$0" "$tessalu" "$xclose"
 fi
 
 app_pid=
@@ -167,11 +168,14 @@ done
 ! xdotool search --onlyvisible --name '^バージョン情報$' >/dev/null || fail "the version box did not close"
 kill -0 "$app_pid" || fail "the program ended"
 
-# Asked to stop, as a session does at logout, it closes and exits cleanly.
-kill -TERM "$app_pid"
+# Its window closed, as a window manager's close button does, the program exits cleanly (under
+# valgrind, with everything it made freed).
+"$xclose" "$window" || fail "could not close the window"
+for _ in $(seq $polls); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$app_pid" 2>/dev/null && fail "the program still runs after its window was closed"
 status=0
 wait "$app_pid" || status=$?
 app_pid=
-[ "$status" = 0 ] || fail "the program exited with status $status"
+[ "$status" = 0 ] || fail "the program exited with status $status after its window was closed"
 
 echo "e2e: all checks passed"

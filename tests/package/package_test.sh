@@ -97,10 +97,13 @@ install)
         >"$build/package-install.log" 2>&1 || { cat "$build/package-install.log"; fail "apt-get install failed"; }
     [ -x /usr/bin/tessalu ] || fail "/usr/bin/tessalu is not installed"
     desktop-file-validate "/usr/share/applications/$app_id.desktop"
+    # Its window closed as a window manager's close button does, it must end with status 0.
     "$top/tools/with-xvfb" 640x480 sh -c '
         /usr/bin/tessalu & app=$!
         window=$(timeout 20 xdotool search --sync --onlyvisible --name "^Tessalu v1\.0$") || { kill $app; exit 1; }
-        kill $app; wait $app' || fail "the installed program did not open its window"
+        "$1" "$(echo "$window" | head -n 1)" || { kill $app; exit 1; }
+        wait $app' sh "$build/tests/e2e/xclose" \
+        || fail "the installed program did not open its window, or did not end cleanly when closed"
     echo "installed, started and removed $(basename "$package")"
     ;;
 

@@ -5,6 +5,7 @@
 #include "form1.h"
 #include "strip.h"
 #include "swatch.h"
+#include "window_font.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -147,6 +148,7 @@ class TestForm1 : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -186,6 +188,13 @@ private slots:
 private:
     std::unique_ptr<Form1> m_form;
 };
+
+// The program's font is the application's (main.cpp): the window, its version box and the
+// entries' context menus share it.
+void TestForm1::initTestCase()
+{
+    QApplication::setFont(window::windowFont());
+}
 
 void TestForm1::init()
 {

@@ -140,8 +140,11 @@ start_app() {
     swaymsg -t get_tree | grep -q '"shell": "xdg_shell"' || fail "the window is not a native one"
 }
 
+# Closes the window as a user does with sway's kill binding: the compositor asks it to close.
 stop_app() {
-    kill -TERM "$app_pid"
+    swaymsg "[app_id=\"$app_id\"] kill" >/dev/null || fail "sway could not close the window"
+    for _ in $(seq $polls); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+    kill -0 "$app_pid" 2>/dev/null && fail "the program still runs after its window was closed"
     status=0
     wait "$app_pid" || status=$?
     app_pid=
