@@ -5,7 +5,7 @@
 
 namespace window {
 
-// The window icon in every size it is drawn at, from the program's resources.
+// The window icon in every size it is drawn at, built into the program.
 QIcon applicationIcon();
 
 } // namespace window
