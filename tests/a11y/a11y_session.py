@@ -171,6 +171,23 @@ def pump():
         pass
 
 
+# The window's layout, described once for every test that drives it (tests/e2e/layout.sh).
+LAYOUT = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "e2e", "layout.sh")
+
+
+def layout(words):
+    """Numbers of the layout, given as shell words in its terms: layout("$version_button") or
+    layout("$(strip_x 100) $strip_middle_y") gives [x, y]."""
+    out = subprocess.run(["sh", "-c", '. "$0"; echo ' + words, LAYOUT], check=True,
+                         capture_output=True, text=True).stdout
+    return [int(word) for word in out.split()]
+
+
+def strip_point(column):
+    """The middle of a strip column, in the window."""
+    return layout("$(strip_x %d) $strip_middle_y" % column)
+
+
 def xdotool(*args):
     subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
 

@@ -5,7 +5,8 @@ entry exposed and cleared, the events of a pick, and the version box.
 
 Usage (inside tools/with-xvfb): bus_test.py path/to/tessalu"""
 
-from a11y_session import Failure, Session, announces, pump, run, wait_for, xdotool
+from a11y_session import (Failure, Session, announces, layout, pump, run, strip_point, wait_for,
+                          xdotool)
 from gi.repository import Atspi
 
 LABEL, TEXT, IMAGE = Atspi.Role.LABEL, Atspi.Role.TEXT, Atspi.Role.IMAGE
@@ -43,13 +44,6 @@ PICKS = [
 
 EVENTS = ["object:property-change:accessible-name", "object:state-changed:showing",
           "object:announcement"]
-
-
-def strip_x(column):
-    return 78 + 2 + column
-
-
-STRIP_Y = 110
 
 
 class Recorder:
@@ -167,7 +161,7 @@ def main(program):
         # announced once, politely.
         for column, said in PICKS:
             mark = recorder.mark()
-            xdotool("mousemove", "--window", window, strip_x(column), STRIP_Y, "click", 1)
+            xdotool("mousemove", "--window", window, *strip_point(column), "click", 1)
             wait_for(lambda: announcements(recorder.since(mark)), "the pick's announcement")
             settle(app)
             events = recorder.since(mark)
@@ -186,9 +180,9 @@ def main(program):
         # A drag: one polite announcement for each accepted pick, none for the moves that leave
         # the strip.
         mark = recorder.mark()
-        xdotool("mousemove", "--window", window, strip_x(50), STRIP_Y, "mousedown", 1)
+        xdotool("mousemove", "--window", window, *strip_point(50), "mousedown", 1)
         for column in (80, 120, 200, 230, 260):
-            xdotool("mousemove", "--window", window, strip_x(column), STRIP_Y)
+            xdotool("mousemove", "--window", window, *strip_point(column))
         xdotool("mouseup", 1)
         wait_for(lambda: name(readouts[3]) == " 0 ： 100", "the drag to reach column 200")
         settle(app)
@@ -202,7 +196,8 @@ def main(program):
 
         # An entry: the swatch's name follows every keystroke, and nothing is announced.
         mark = recorder.mark()
-        xdotool("mousemove", "--window", window, 160, 44, "click", 1)
+        xdotool("mousemove", "--window", window, *layout('$entry_end0_x "$(entry_y 1)"'),
+                "click", 1)
         xdotool("key", "--clearmodifiers", "ctrl+a")
         xdotool("type", "--delay", 30, "128")
         wait_for(lambda: name(swatch0) == "端 0 の色 赤 0、緑 128、青 0",
@@ -230,7 +225,7 @@ def main(program):
         expect(renamed(recorder.since(mark), swatch0), "no name change for the clearing")
 
         # The version box: a modal dialog, not an alert, holding the message and OK.
-        xdotool("mousemove", "--window", window, 300, 190, "click", 1)
+        xdotool("mousemove", "--window", window, *layout("$version_button"), "click", 1)
         box = wait_for(lambda: next((c for c in children(app) if name(c) == "バージョン情報"),
                                     None), "the version box on the bus")
         expect(describe(box)[0] == Atspi.Role.DIALOG, "version box role: %r" % describe(box)[0])

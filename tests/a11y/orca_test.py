@@ -16,16 +16,10 @@ import threading
 import time
 import tty
 
-from a11y_session import Failure, Session, announces, run, wait_for, xdotool
+from a11y_session import (Failure, Session, announces, layout, run, strip_point, wait_for,
+                          xdotool)
 
 ENTRIES = ["端 0 の赤", "端 0 の緑", "端 0 の青", "端 1 の赤", "端 1 の緑", "端 1 の青"]
-
-
-def strip_x(column):
-    return 78 + 2 + column
-
-
-STRIP_Y = 110
 
 
 class OrcaLog:
@@ -157,7 +151,7 @@ def main(program):
         # failure's, already spoken); a person's next act comes later than that.
         time.sleep(0.3)
         mark = log.mark()
-        xdotool("mousemove", "--window", window, strip_x(100), STRIP_Y, "click", 1)
+        xdotool("mousemove", "--window", window, *strip_point(100), "click", 1)
         heard(mark, "the pick",
               lambda u: u.endswith("赤 127、緑 127、青 127、2色の比率 50 対 50"))
 
@@ -166,9 +160,9 @@ def main(program):
         # it never reads out a column the pointer has already left behind a later one.
         if announces():
             mark = log.mark()
-            xdotool("mousemove", "--window", window, strip_x(0), STRIP_Y, "mousedown", 1)
+            xdotool("mousemove", "--window", window, *strip_point(0), "mousedown", 1)
             for column in range(10, 201, 10):
-                xdotool("mousemove", "--window", window, strip_x(column), STRIP_Y)
+                xdotool("mousemove", "--window", window, *strip_point(column))
             xdotool("mouseup", 1)
             last = "赤 255、緑 255、青 255、2色の比率 0 対 100"
             wait_for(lambda: last in log.since(mark), "Orca to receive the drag's last pick")
@@ -201,7 +195,7 @@ def main(program):
         for attempt in (1, 2):
             wait_until_orca_is_quiet()
             mark = log.mark()
-            xdotool("mousemove", "--window", window, 300, 190, "click", 1)
+            xdotool("mousemove", "--window", window, *layout("$version_button"), "click", 1)
             try:
                 heard(mark, "the version box", lambda u: u.startswith("バージョン情報 dialog"))
                 break

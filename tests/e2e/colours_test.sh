@@ -135,7 +135,8 @@ check "empty pick swatch, inside and out, is the button face $face (got $shown)"
 
 # Sunken borders, two rings (the entries of the last row, which no other entry overlaps): each ring's top and left darker than its bottom and right, and
 # the top and left no lighter than the face.
-for control in "entry_0_blue 104 56 113 25" "entry_1_blue 256 56 113 25" "swatch_0 8 96 65 33" \
+for control in "entry_0_blue $entry_end0_left $(entry_top 2) $entry_width $entry_height" \
+    "entry_1_blue $entry_end1_left $(entry_top 2) $entry_width $entry_height" "swatch_0 8 96 65 33" \
     "swatch_1 288 96 81 33" "pick_swatch 16 176 81 41" "strip 78 96 205 33"; do
     # shellcheck disable=SC2086
     set -- $control

@@ -26,8 +26,6 @@ processes=app_pid
 export LC_ALL=C.UTF-8
 patience=${TESSALU_E2E_PATIENCE:-1}
 polls=$((100 * patience))
-# How long to let a move settle before checking that it changed nothing.
-settle=$(awk "BEGIN { print 0.2 * $patience }")
 # shellcheck disable=SC2086 # the wrapper is a command with its arguments
 ${TESSALU_E2E_WRAPPER:-} "$tessalu" &
 app_pid=$!
@@ -103,23 +101,30 @@ wait_pixel $swatch0 "0 128 0" "swatch of end 0 after typing 128 into green"
 expect_pixel "$(strip_x 0)" $strip_y "0 128 0" "strip column 0 after typing"
 expect_pixel "$(strip_x 100)" $strip_y "127 191 127" "strip column 100 after typing"
 
-# Press on column 50, then drag to 150 and out beyond the right edge.
+# Press on column 50, then drag to 150 and back out beyond the left edge, where a pick beyond
+# the strip would show (beyond the right edge, a white end, it would be white too).
 xdotool mousemove --window "$window" "$(strip_x 50)" $strip_y mousedown 1
 wait_pixel $blend "63 159 63" "blend swatch after a press on column 50"
 xdotool mousemove --window "$window" "$(strip_x 150)" $strip_y
 wait_pixel $blend "191 223 191" "blend swatch dragged to column 150"
-# Each move is one X motion event: the last column inside is 200, then the pointer leaves.
-for column in 199 200 201 230 260; do
+# Each move is one X motion event: the last column inside is 0, then the pointer leaves.
+for column in 1 0 -1 -30 -60; do
     xdotool mousemove --window "$window" "$(strip_x $column)" $strip_y
 done
-sleep $settle
-snap
-expect_pixel $blend "255 255 255" "blend swatch dragged beyond the right edge"
+# Events that must change nothing are followed by a marker: green typed into the entry that still
+# has the focus changes swatch 0 (and the strip) but not the pick. Once swatch 0 shows it, the
+# events before it have been handled.
+marker() { # green level
+    xdotool key ctrl+a
+    xdotool type --delay 30 "$1"
+    wait_pixel $swatch0 "0 $1 0" "swatch of end 0 after typing the marker $1 into green"
+}
+marker 64
+expect_pixel $blend "0 128 0" "blend swatch dragged beyond the left edge"
 xdotool mouseup 1
 xdotool mousemove --window "$window" "$(strip_x 10)" $strip_y
-sleep $settle
-snap
-expect_pixel $blend "255 255 255" "blend swatch after release and a move without a button"
+marker 128
+expect_pixel $blend "0 128 0" "blend swatch after release and a move without a button"
 
 # Counts the pixels of a w x h box of the client area at (x, y) that are not "r g b".
 count_not() { # x y w h "r g b"
@@ -132,7 +137,7 @@ count_not() { # x y w h "r g b"
 xdotool mousemove --window "$window" $entry_end1_x "$(entry_y 0)" click 1
 xdotool key --clearmodifiers ctrl+a BackSpace
 for _ in $(seq $polls); do
-    marked=$(count_not 290 98 40 17 "255 255 255")
+    marked=$(count_not $swatch1_area "255 255 255")
     [ "$marked" -gt 20 ] && break
     sleep 0.05
 done
@@ -150,7 +155,7 @@ primary_pid=$!
 sleep 0.2
 xdotool mousemove --window "$window" $entry_end1_x "$(entry_y 0)" click 2
 wait_pixel $swatch1 "9 255 42" "swatch of end 1 after pasting 42 and 9 with line breaks"
-[ "$(count_not 290 98 40 17 "9 255 42")" = 0 ] || fail "the mark stayed after a good entry"
+[ "$(count_not $swatch1_area "9 255 42")" = 0 ] || fail "the mark stayed after a good entry"
 kill "$clip_pid" "$primary_pid" 2>/dev/null || true
 wait "$clip_pid" "$primary_pid" 2>/dev/null || true
 

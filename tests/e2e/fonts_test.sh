@@ -140,7 +140,7 @@ for locale in C ja_JP.UTF-8; do
                 echo "$(box 106 34 109 21) 0"
                 echo "$(box 258 10 109 21) 255"
                 echo "$(box 258 178 109 29) バージョン情報"
-                echo "$(box 10 98 61 29) エラー"
+                echo "$(box $swatch0_area) エラー"
             } >"$work/boxes"
             echo "== $row (scale $scale)"
             if ! "$textink" "$work/screen.png" "$family" "$scale" <"$work/boxes"; then

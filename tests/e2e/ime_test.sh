@@ -200,8 +200,7 @@ entry_x() { [ "$1" -lt 3 ] && echo $entry_end0_x || echo $entry_end1_x; }
 entry_row() { echo $(($1 % 3)); }
 swatch_of() { [ "$1" = 0 ] && echo "$swatch0" || echo "$swatch1"; }
 end_colour() { [ "$1" = 0 ] && echo "$value0 $value1 $value2" || echo "$value3 $value4 $value5"; }
-# Swatch boxes, inside their borders (as layout.sh's points): x y w h.
-swatch_box() { [ "$1" = 0 ] && echo "10 98 61 29" || echo "290 98 77 29"; }
+swatch_box() { [ "$1" = 0 ] && echo "$swatch0_area" || echo "$swatch1_area"; }
 
 # expect_end END WHAT: the swatch of END shows the numbers its entries hold; once waited for, then
 # again after a moment, since a stray text would come a little later.

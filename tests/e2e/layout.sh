@@ -1,5 +1,7 @@
-# The window's fixed layout, for the scripts that drive it with real input: points of its client
-# area in logical pixels, at the middle of each control or drawing area.
+# The window's fixed layout, the one description of it for every test that drives the window with
+# real input: the shell scripts source this file, the accessibility tests read it through sh, and
+# xpick gets its numbers as arguments. Points of the client area in logical pixels, at the middle
+# of each control or drawing area unless said otherwise.
 # The strip's drawing area starts inside its two-pixel border; column x is one unit wide.
 strip_left=80
 strip_top=98
@@ -8,6 +10,9 @@ strip_x() { echo $((strip_left + $1)); }
 swatch0="40 112"
 swatch1="330 112"
 blend="58 196"
+# The end swatches' areas inside their borders, where the error mark is drawn: x y width height.
+swatch0_area="10 98 61 29"
+swatch1_area="290 98 77 29"
 # Entries: red, green and blue rows of end 0 (left) and end 1 (right).
 entry_end0_x=160
 entry_end1_x=312
@@ -19,3 +24,5 @@ entry_top() { echo $((8 + 24 * $1)); }
 entry_width=113
 entry_height=25
 version_button="300 190"
+# A point on no control, in the window's empty lower left corner.
+empty_corner="20 225"

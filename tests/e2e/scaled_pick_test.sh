@@ -61,4 +61,7 @@ import -window root -crop "${width}x$height+$(device $strip_left)+$(device $stri
             }
         print "all " NR " device rows of the strip alike"
     }'
-"$xpick" "$window" "$scale"
+# The blue of end 1, typed last, keeps the focus: xpick empties it and types 50 again after each
+# press on the border, as proof that the press was handled.
+# shellcheck disable=SC2086 # points and areas are words of numbers
+"$xpick" "$window" "$scale" $strip_left $strip_middle_y $blend $swatch1_area

@@ -102,14 +102,9 @@ pointer() {
 }
 
 polls=100
-settle=0.2
 
-# Client-area positions (logical pixels) of the drawing areas, inside their two-pixel borders.
-strip_left=80
-strip_y=110
-swatch0="40 112"
-swatch1="330 112"
-blend="58 196"
+. "$here/../layout.sh"
+strip_y=$strip_middle_y
 
 snap() { grim -t ppm "$work/screen.ppm"; }
 # The colour at a logical point, or at a device pixel offset from it: at x y [dx dy].
@@ -190,7 +185,7 @@ start_app
 check_start_up
 
 # Type 128 into the green of end 0, key by key, after selecting its text.
-pointer move 160 44
+pointer move $entry_end0_x "$(entry_y 1)"
 pointer click
 # One keyboard for all keys, and a moment for the program to take its keymap before the first.
 wtype -s 300 -M ctrl a -m ctrl -d 30 128
@@ -198,19 +193,27 @@ wait_at $swatch0 "0 128 0" "swatch of end 0 after typing 128 into green"
 expect_at $((strip_left + 0)) $strip_y "0 128 0" "strip column 0 after typing"
 expect_at $((strip_left + 100)) $strip_y "127 191 127" "strip column 100 after typing"
 
-# Press on column 50, then drag to 150 and on beyond the right edge, where the pick stops.
+# Press on column 50, then drag to 150 and back beyond the left edge, where the pick stops (beyond
+# the right edge, a white end, a pick would be white too).
 pointer move $((strip_left + 50)) $strip_y
 pointer press
 wait_at $blend "63 159 63" "blend swatch after a press on column 50"
 pointer move $((strip_left + 150)) $strip_y
 wait_at $blend "191 223 191" "blend swatch dragged to column 150"
-for column in 199 200 201 230 260; do
+for column in 1 0 -1 -30 -60; do
     pointer move $((strip_left + column)) $strip_y
 done
-sleep $settle
-snap
-expect_at $blend "255 255 255" "blend swatch dragged beyond the right edge"
+# Events that must change nothing are followed by a marker: green typed into the entry that still
+# has the focus changes swatch 0 (and the strip) but not the pick. Once swatch 0 shows it, the
+# events before it have been handled.
+marker() { # green level
+    wtype -s 300 -M ctrl a -m ctrl -d 30 "$1"
+    wait_at $swatch0 "0 $1 0" "swatch of end 0 after typing the marker $1 into green"
+}
+marker 64
+expect_at $blend "0 128 0" "blend swatch dragged beyond the left edge"
 pointer release
+marker 128
 
 # Half a pixel into a column is still that column; a press on the border picks nothing.
 press_picks_drawn_colour "$strip_left.5" "at 0.5"
@@ -219,13 +222,12 @@ press_picks_drawn_colour "$((strip_left + 100)).5" "at 100.5"
 expect_at $blend "127 191 127" "blend swatch after a press at 100.5 (column 100)"
 pointer move "$((strip_left - 1)).6" $strip_y
 pointer press
-sleep $settle
-snap
+marker 64
 expect_at $blend "127 191 127" "blend swatch after a press on the border at -0.4"
 pointer release
 
 # The version box opens on a click and closes with Enter.
-pointer move 300 190
+pointer move $version_button
 pointer click
 for _ in $(seq $polls); do
     window_listed '"name": "バージョン情報"' && break

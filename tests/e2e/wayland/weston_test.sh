@@ -141,8 +141,12 @@ left=$1 top=$2 right=$3
 # The start-up picture, so that the window found is the program's.
 client_x=$((left + border))
 client_y=$((top + title_height))
-[ "$(at $((client_x + 80)) $((client_y + 110)))" = "0 0 0" ] || fail "strip column 0 at start"
-[ "$(at $((client_x + 180)) $((client_y + 110)))" = "127 127 127" ] || fail "strip column 100 at start"
+. "$here/../layout.sh"
+# A point of the client area on the screen: client X Y.
+client() { echo $((client_x + $1)) $((client_y + $2)); }
+[ "$(at $(client "$(strip_x 0)" $strip_middle_y))" = "0 0 0" ] || fail "strip column 0 at start"
+[ "$(at $(client "$(strip_x 100)" $strip_middle_y))" = "127 127 127" ] \
+    || fail "strip column 100 at start"
 
 # The maximise button of the active window, as drawn.
 maximise_x=$((right + 1 - maximise_from_right))
@@ -165,18 +169,18 @@ alive "after clicks on the title bar"
 wait_for_window "$main" "after clicks on the title bar"
 
 # The window still works: a press on column 50 picks its colour.
-xdotool mousemove $((client_x + 80 + 50)) $((client_y + 110)) click 1
+xdotool mousemove $(client "$(strip_x 50)" $strip_middle_y) click 1
 for _ in $(seq $polls); do
     snap
-    [ "$(at $((client_x + 58)) $((client_y + 196)))" = "63 63 63" ] && break
+    [ "$(at $(client $blend))" = "63 63 63" ] && break
     sleep 0.05
 done
-[ "$(at $((client_x + 58)) $((client_y + 196)))" = "63 63 63" ] \
+[ "$(at $(client $blend))" = "63 63 63" ] \
     || fail "a press on column 50 after the maximise clicks did not pick"
 
 # The version box: found by its active maximise button, which the inactive main window no
 # longer shows in the same colours.
-xdotool mousemove $((client_x + 300)) $((client_y + 190)) click 1
+xdotool mousemove $(client $version_button) click 1
 found=
 for _ in $(seq $polls); do
     snap
@@ -191,7 +195,7 @@ sleep $settle
 alive "after a click on the version box's maximise button"
 # The pointer out of the way, over the main window's empty lower left corner, high enough that
 # the cursor weston draws into its output stays inside the window.
-xdotool mousemove $((client_x + 20)) $((client_y + 225))
+xdotool mousemove $(client $empty_corner)
 for _ in $(seq 20); do
     snap
     [ "$(find_block "$work/maximise.block" | grep -v "^$maximise_x $maximise_y\$" | head -n 1)" \
