@@ -181,9 +181,14 @@ def main(program):
                   % (len(received), len(spoken), dropped))
 
         # The version box: a dialog, not an alert, with its message; Enter closes it. Orca
-        # prunes events that queue up behind others, and on a busy machine it can take the OK
-        # button's focus before the box's activation and then say only the button: the box is
-        # opened once Orca's log has been quiet for a moment, and opened once more if so.
+        # prunes events that queue up behind others, so the box is opened once Orca's log has
+        # been quiet for a moment. On a busy machine Orca has still been heard to say only the
+        # OK button, and the box is then opened once more. The cause is not known: Orca 43 never
+        # prunes window events and presents the box on its window:activate if it finds the box
+        # active and showing then; the program sends that event before the box's focus, and
+        # neither Orca stopped for 1 or 3 s across the opening nor the program stalled 4 ms in
+        # every 6 for 3 s made Orca say only the button (14 runs on Debian 12, Orca 43, Qt 6.4).
+        # When it happens, the lines of Orca's log that show how it took the box are printed.
         def wait_until_orca_is_quiet():
             quiet_since, last = time.monotonic(), log.mark()
             deadline = quiet_since + 15
@@ -203,6 +208,8 @@ def main(program):
                 if attempt == 2:
                     raise
                 print("version box: Orca said only %r; opening it again" % log.said(mark))
+                print("\n".join(line for line in log.since(mark).splitlines() if re.search(
+                    r"window:activate|active window|not active|locusOfFocus from", line)))
                 xdotool("windowfocus", "--sync", session.window("バージョン情報"))
                 xdotool("key", "Return")
                 wait_for(lambda: not subprocess.run(

@@ -44,22 +44,39 @@ for _ in $(seq 100); do
 done
 [ "$rgb" = "200 0 50" ] || { echo "FAIL: the strip did not run to (200, 0, 50): $rgb" >&2; exit 1; }
 
-# Every device row of the drawing area shows the new picture, none a row of the one before: at a
-# fractional scale the picture's first and last device rows lie partly outside the area.
-device() { awk "BEGIN { print int($1 * $scale + 0.5) }"; }
-width=$(($(device $((strip_left + 201))) - $(device $strip_left)))
-height=$(($(device $((strip_top + 29))) - $(device $strip_top)))
-import -window root -crop "${width}x$height+$(device $strip_left)+$(device $strip_top)" \
+# Every device row of the strip shows the new picture, none a row of the one before: at a
+# fractional scale the picture's first and last device rows lie partly outside its logical area,
+# where a redraw can leave them out. Read back a band from the border above the strip to the
+# border below it, across columns well inside the strip: each of its rows is either the border's,
+# one colour across, or the strip's middle row.
+at() { awk "BEGIN { print int($1 * $scale) }"; }
+left=$(at $((strip_left + 2)))
+width=$(($(at $((strip_left + 199))) - left + 1))
+top=$(at $((strip_top - 1)))
+height=$(($(at $((strip_top + 30))) - top + 1))
+import -window root -crop "${width}x$height+$left+$top" \
     -depth 8 rgb:- | od -An -v -tu1 -w$((width * 3)) | awk '
     { row[NR] = $0 }
     END {
         middle = int((NR + 1) / 2)
-        for (i = 1; i <= NR; i++)
-            if (row[i] != row[middle]) {
-                print "FAIL: device row " i - 1 " of " NR " of the strip differs from its middle row" > "/dev/stderr"
-                exit 1
+        if (split(row[middle], level, " ") < 6 || level[1] == level[length(level) - 2]) {
+            print "FAIL: the band read across the strip has no gradient in its middle row" > "/dev/stderr"
+            exit 1
+        }
+        strip = 0
+        for (i = 1; i <= NR; i++) {
+            if (row[i] == row[middle]) {
+                strip++
+                continue
             }
-        print "all " NR " device rows of the strip alike"
+            n = split(row[i], level, " ")
+            for (j = 4; j <= n; j++)
+                if (level[j] != level[j - 3]) {
+                    print "FAIL: device row " i - 1 " of " NR " read across the strip is neither its middle row nor border" > "/dev/stderr"
+                    exit 1
+                }
+        }
+        print strip " device rows of the strip alike, " NR - strip " of its border"
     }'
 # The blue of end 1, typed last, keeps the focus: xpick empties it and types 50 again after each
 # press on the border, as proof that the press was handled.

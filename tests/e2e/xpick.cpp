@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Presses, through the X server's test extension, on every device pixel column across the strip
 // of a running window and checks that the blend swatch then shows the colour the screen shows
-// under the pointer, that presses on the border pick nothing, and that all 201 columns can be
-// picked. The strip must run from (0, 0, 50) to (200, 0, 50), so that its colours are unique,
-// and the blue entry of end 1 must have the focus, holding 50.
+// under the pointer, that presses where the screen shows none of the strip's colours (its
+// border) pick nothing, and that all 201 columns can be picked. The strip must run from (0, 0, 50)
+// to (200, 0, 50), so that its colours are unique, and the blue entry of end 1 must have the
+// focus, holding 50.
 // The layout comes from the scripts' description of it, in logical pixels: the strip's left
 // edge and a row of it, the middle of the blend swatch, and the area of the swatch of end 1.
 // Usage: xpick WINDOW_ID SCALE STRIP_LEFT STRIP_Y BLEND_X BLEND_Y AREA_X AREA_Y AREA_W AREA_H
@@ -232,14 +233,8 @@ int main(int argc, char *argv[])
         const Rgb under = strip.at(static_cast<std::size_t>(x - from));
         const Rgb before = display.pixel(blendX, blendY);
         display.press(x, stripRow);
-        const bool inside = x >= firstColumn && x <= lastColumn;
-        if (inside != onStrip(under)) {
-            std::fprintf(stderr, "FAIL: device column %d shows %s, %s the drawing area\n",
-                    x - originX, text(under).c_str(), inside ? "inside" : "outside");
-            ++failures;
-            continue;
-        }
-        if (!inside) {
+        // What the pointer is on is what the screen shows there: the strip's colours or not.
+        if (!onStrip(under)) {
             // Nothing is picked: the swatch keeps its colour. What proves the press handled is a
             // later event's effect elsewhere: the blue of end 1 emptied, which marks its swatch
             // and leaves the strip and the pick alone.

@@ -10,9 +10,45 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QtTest>
-#include <cmath>
+#include <algorithm>
+#include <array>
 
 using window::Form1;
+
+namespace {
+
+// Worked by hand for each scale the test runs at. Qt fills a logical rectangle on the device
+// pixels whose centres lie in it: the window's 388 x 260, and the strip's drawing area from
+// (80, 98) to (281, 127), at 1.33 from 106.4 to 373.73 across, device columns 106 to 373. Within
+// it unit u of the picture starts u x scale device pixels in, rounded, and the last unit takes
+// what the rounding of the ends leaves (at 1.33 device columns 372 and 373).
+struct Worked
+{
+    qreal scale;
+    QSize window;
+    QRect area; // device pixels, edges included
+    // The first and last device column of columns 0, 1, 100, 199 and 200 of the picture.
+    std::array<std::pair<int, int>, 5> columns;
+};
+constexpr std::array<int, 5> SampleColumns{ 0, 1, 100, 199, 200 };
+const Worked WorkedScales[] = {
+    { 1, { 388, 260 }, QRect(QPoint(80, 98), QPoint(280, 126)),
+            { { { 80, 80 }, { 81, 81 }, { 180, 180 }, { 279, 279 }, { 280, 280 } } } },
+    { 1.2, { 466, 312 }, QRect(QPoint(96, 118), QPoint(336, 151)),
+            { { { 96, 96 }, { 97, 97 }, { 216, 216 }, { 335, 335 }, { 336, 336 } } } },
+    { 1.25, { 485, 325 }, QRect(QPoint(100, 123), QPoint(350, 158)),
+            { { { 100, 100 }, { 101, 102 }, { 225, 225 }, { 349, 349 }, { 350, 350 } } } },
+    { 1.33, { 516, 346 }, QRect(QPoint(106, 130), QPoint(373, 168)),
+            { { { 106, 106 }, { 107, 108 }, { 239, 239 }, { 371, 371 }, { 372, 373 } } } },
+    { 1.5, { 582, 390 }, QRect(QPoint(120, 147), QPoint(421, 190)),
+            { { { 120, 121 }, { 122, 122 }, { 270, 271 }, { 419, 419 }, { 420, 421 } } } },
+    { 1.75, { 679, 455 }, QRect(QPoint(140, 172), QPoint(491, 221)),
+            { { { 140, 141 }, { 142, 143 }, { 315, 316 }, { 488, 489 }, { 490, 491 } } } },
+    { 2, { 776, 520 }, QRect(QPoint(160, 196), QPoint(561, 253)),
+            { { { 160, 161 }, { 162, 163 }, { 360, 361 }, { 558, 559 }, { 560, 561 } } } },
+};
+
+} // namespace
 
 class TestHiDpi : public QObject
 {
@@ -27,12 +63,11 @@ private slots:
     void pickFindsTheColumnUnderThePointer();
 
 private:
-    // The strip's drawing area in device pixels of the window picture, and that picture.
-    QRect deviceArea() const;
     QImage windowPicture() const;
 
     std::unique_ptr<Form1> m_form;
     qreal m_scale = 1;
+    const Worked *m_worked = nullptr;
 };
 
 void TestHiDpi::init()
@@ -43,6 +78,13 @@ void TestHiDpi::init()
     // The window's own scale, as the platform divides positions by it (devicePixelRatioF() is it
     // rounded to 1/65536).
     m_scale = m_form->windowHandle()->devicePixelRatio();
+    const auto worked =
+            std::find_if(std::begin(WorkedScales), std::end(WorkedScales), [this](const Worked &w) {
+                return qFuzzyCompare(w.scale, m_scale);
+            });
+    QVERIFY2(worked != std::end(WorkedScales),
+            qPrintable(QStringLiteral("no worked values for scale %1").arg(m_scale)));
+    m_worked = &*worked;
 
     // Column x of the strip gets red level x: every column a colour of its own.
     QLineEdit *red1 = m_form->Text1[3];
@@ -69,21 +111,10 @@ QImage TestHiDpi::windowPicture() const
     return static_cast<QImage *>(device)->convertToFormat(QImage::Format_RGB32);
 }
 
-QRect TestHiDpi::deviceArea() const
-{
-    // The device pixels a fill of the logical area covers: from the rounded start to the rounded
-    // end, so that the picture meets its border with no pixel between them.
-    const auto at = [this](qreal logical) {
-        return int(std::lround(logical * m_scale));
-    };
-    return QRect(QPoint(at(78 + 2), at(96 + 2)), QPoint(at(78 + 2 + 201) - 1, at(96 + 2 + 29) - 1));
-}
-
 void TestHiDpi::layoutScales()
 {
     const QImage picture = windowPicture();
-    QCOMPARE(picture.size(),
-            QSize(int(std::lround(388 * m_scale)), int(std::lround(260 * m_scale))));
+    QCOMPARE(picture.size(), m_worked->window);
     QCOMPARE(m_form->size(), QSize(388, 260)); // logical size stays
     QCOMPARE(m_form->Picture2->image().size(), QSize(201, 29));
 }
@@ -91,7 +122,7 @@ void TestHiDpi::layoutScales()
 void TestHiDpi::columnsAreCrispBlocks()
 {
     const QImage picture = windowPicture();
-    const QRect area = deviceArea();
+    const QRect area = m_worked->area;
     for (int y : { area.top(), area.center().y(), area.bottom() }) {
         QList<int> widths(201, 0);
         int previous = 0;
@@ -107,6 +138,19 @@ void TestHiDpi::columnsAreCrispBlocks()
             previous = column;
         }
         QCOMPARE(previous, 200);
+        for (std::size_t i = 0; i < SampleColumns.size(); ++i) {
+            const auto [first, last] = m_worked->columns.at(i);
+            const QString where = QStringLiteral("column %1 on device columns %2..%3, row %4")
+                                          .arg(SampleColumns.at(i))
+                                          .arg(first)
+                                          .arg(last)
+                                          .arg(y);
+            for (int x = first - 1; x <= last + 1; ++x) {
+                const bool on = x >= first && x <= last;
+                QVERIFY2((picture.pixel(x, y) == qRgb(SampleColumns.at(i), 0, 0)) == on,
+                        qPrintable(where + QStringLiteral(": device column %1").arg(x)));
+            }
+        }
         const auto [narrowest, widest] = std::minmax_element(widths.begin(), widths.end());
         QVERIFY2(*narrowest >= 1 && *widest - *narrowest <= 1,
                 qPrintable(QStringLiteral("%1..%2").arg(*narrowest).arg(*widest)));
@@ -134,7 +178,7 @@ void TestHiDpi::pickFindsTheColumnUnderThePointer()
 {
     QFETCH(qreal, within);
     const QImage picture = windowPicture();
-    const QRect area = deviceArea();
+    const QRect area = m_worked->area;
     QWindow *window = m_form->windowHandle();
     QSet<QRgb> picked;
     for (int y :
