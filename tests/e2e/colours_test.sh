@@ -10,10 +10,7 @@ scheme=$2
 here=$(dirname "$(realpath "$0")")
 screen_width=640
 
-if [ -z "${TESSALU_E2E_INSIDE:-}" ]; then
-    export TESSALU_E2E_INSIDE=1
-    exec "$here/../../tools/with-xvfb" ${screen_width}x480 sh "$0" "$tessalu" "$scheme"
-fi
+. "$here/own_display.sh"
 
 app_pid=
 processes=app_pid

@@ -13,10 +13,7 @@ here=$(dirname "$(realpath "$0")")
 screen_width=640
 
 # Everything below runs on a display and session bus of its own.
-if [ -z "${TESSALU_E2E_INSIDE:-}" ]; then
-    export TESSALU_E2E_INSIDE=1
-    exec "$here/../../tools/with-xvfb" ${screen_width}x480 sh "$0" "$tessalu" "$xclose"
-fi
+. "$here/own_display.sh"
 
 app_pid=
 processes=app_pid

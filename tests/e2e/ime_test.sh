@@ -38,10 +38,7 @@ for tool in $needed /usr/lib/mozc/mozc_server Xvfb xdotool import xmessage dbus-
     esac
 done
 
-if [ -z "${TESSALU_E2E_INSIDE:-}" ]; then
-    export TESSALU_E2E_INSIDE=1
-    exec "$here/../../tools/with-xvfb" ${screen_width}x480 sh "$0" "$im" "$tessalu"
-fi
+. "$here/own_display.sh"
 
 app_pid=
 other_pid=

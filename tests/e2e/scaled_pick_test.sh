@@ -9,10 +9,8 @@ xpick=$(realpath "$2")
 scale=$3
 here=$(dirname "$(realpath "$0")")
 
-if [ -z "${TESSALU_E2E_INSIDE:-}" ]; then
-    export TESSALU_E2E_INSIDE=1
-    exec "$here/../../tools/with-xvfb" 1024x768 sh "$0" "$tessalu" "$xpick" "$scale"
-fi
+screen=1024x768
+. "$here/own_display.sh"
 
 app_pid=
 processes=app_pid

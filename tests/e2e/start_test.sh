@@ -7,10 +7,8 @@ tessalu=$(realpath "$1")
 xclose=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
 
-if [ -z "${TESSALU_E2E_INSIDE:-}" ]; then
-    export TESSALU_E2E_INSIDE=1
-    exec "$here/../../tools/with-xvfb" 640x480 sh "$0" "$tessalu" "$xclose"
-fi
+screen=640x480
+. "$here/own_display.sh"
 
 # The programs started here may be stuck where TERM cannot end them.
 started=
