@@ -129,13 +129,20 @@ alive() { kill -0 "$app_pid" 2>/dev/null || fail "the program ended $1"; }
 
 "$tessalu" 2>"$work/app.err" &
 app_pid=$!
-wait_for_window any "at start"
+# A slow start (under the sanitizers, say) shows part of the window first: wait for all of it.
+size=$((388 + 2 * border))x$((260 + title_height + border))
+for _ in $(seq $polls); do
+    wait_for_window any "at start"
+    set -- $box
+    [ $(($3 - $1 + 1))x$(($4 - $2 + 1)) = "$size" ] && break
+    sleep 0.05
+done
 sleep $settle
 wait_for_window any "at start"
 main=$box
 set -- $main
 left=$1 top=$2 right=$3
-[ $(($3 - $1 + 1))x$(($4 - $2 + 1)) = $((388 + 2 * border))x$((260 + title_height + border)) ] \
+[ $(($3 - $1 + 1))x$(($4 - $2 + 1)) = "$size" ] \
     || fail "the window with its title bar is $(($3 - $1 + 1))x$(($4 - $2 + 1))"
 
 # The start-up picture, so that the window found is the program's.
