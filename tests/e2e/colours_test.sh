@@ -99,7 +99,7 @@ done
 
 # The labels: their background the face, and the strongest of their text pixels (farthest from
 # the face) exactly the button text.
-for label in "Label1_0 8 16 81 17" "Label2_3 48 136 129 17" "Label2_0 112 168 121 17"; do
+for label in "Label1_0 $(heading_box 0)" "Label2_3 $ratio_heading_box" "Label2_0 $(readout_box 0)"; do
     # shellcheck disable=SC2086 # name and box
     set -- $label
     summary=$(box "$2" "$3" "$4" "$5" | awk -v face="$face" '
@@ -121,9 +121,13 @@ for label in "Label1_0 8 16 81 17" "Label2_3 48 136 129 17" "Label2_0 112 168 12
         [ "$strongest" = "$button_text" ]
 done
 
-# The pick swatch, empty: the face inside and all around it, so that no box shows.
-shown=$(box 18 178 77 37 | sort -u | tr '\n' ';')
-for point in "12 196" "56 172" "100 196" "56 220"; do
+# The pick swatch, empty: the face inside and all around it (four pixels out from the middle of
+# each side), so that no box shows.
+set -- $pick_swatch_box
+shown=$(box $(($1 + 2)) $(($2 + 2)) $(($3 - 4)) $(($4 - 4)) | sort -u | tr '\n' ';')
+middle_x=$(($1 + $3 / 2)) middle_y=$(($2 + $4 / 2))
+for point in "$(($1 - 4)) $middle_y" "$middle_x $(($2 - 4))" "$(($1 + $3 + 3)) $middle_y" \
+    "$middle_x $(($2 + $4 + 3))"; do
     # shellcheck disable=SC2086 # a point is two words
     shown="$shown $(pixel $point)"
 done
@@ -133,8 +137,9 @@ check "empty pick swatch, inside and out, is the button face $face (got $shown)"
 # Sunken borders, two rings (the entries of the last row, which no other entry overlaps): each ring's top and left darker than its bottom and right, and
 # the top and left no lighter than the face.
 for control in "entry_0_blue $entry_end0_left $(entry_top 2) $entry_width $entry_height" \
-    "entry_1_blue $entry_end1_left $(entry_top 2) $entry_width $entry_height" "swatch_0 8 96 65 33" \
-    "swatch_1 288 96 81 33" "pick_swatch 16 176 81 41" "strip 78 96 205 33"; do
+    "entry_1_blue $entry_end1_left $(entry_top 2) $entry_width $entry_height" \
+    "swatch_0 $swatch0_box" "swatch_1 $swatch1_box" "pick_swatch $pick_swatch_box" \
+    "strip $strip_box"; do
     # shellcheck disable=SC2086
     set -- $control
     name=$1 x=$2 y=$3 w=$4 h=$5

@@ -81,6 +81,9 @@ box() { # x y width height
     top=$(($(device $(($2))) + origin_y))
     echo "$left $top $(($(device $(($1 + $3))) + origin_x - left)) $(($(device $(($2 + $4))) + origin_y - top))"
 }
+# A box of the layout (x y width height), as a label's line may grow, and inside a border.
+line() { set -- $1; box $1 $(($2 - 4)) $3 $(($4 + 8)); }
+inside() { set -- $1; box $(($1 + 2)) $(($2 + 2)) $(($3 - 4)) $(($4 - 4)); }
 pixel() { # device x y of the screen
     import -window root -crop "1x1+$1+$2" -depth 8 rgb:- | od -An -tu1 | tr -s ' ' | sed 's/^ //'
 }
@@ -117,7 +120,7 @@ for locale in C ja_JP.UTF-8; do
             blend_x=$((origin_x + $(device $1))) blend_y=$((origin_y + $(device $2)))
             for _ in $(seq 100); do
                 if [ "$(pixel $blend_x $blend_y)" = "127 127 127" ] \
-                    && import -window root -crop "$(box 12 100 57 25 | awk '{ print $3 "x" $4 "+" $1 "+" $2 }')" \
+                    && import -window root -crop "$(inside "$swatch0_area" | awk '{ print $3 "x" $4 "+" $1 "+" $2 }')" \
                         -depth 8 gray:- | od -An -v -tu1 | tr -s ' ' '\n' | grep -qx 255; then
                     break
                 fi
@@ -125,19 +128,20 @@ for locale in C ja_JP.UTF-8; do
             done
             import -window root "$work/screen.png"
 
-            # Where each text's ink must lie: a label's line, inside an entry's, the button's
-            # and the swatch's borders.
+            # Where each text's ink must lie: a label's line, four pixels more above and below
+            # for a line that grows around it (line); inside an entry's, the button's and the
+            # swatch's borders (inside).
             {
                 for i in 0 1 2; do
                     name=$(echo "赤 緑 青" | cut -d' ' -f$((i + 1)))
-                    echo "$(box 8 $((16 + 24 * i - 4)) 81 25) $name"
-                    echo "$(box 112 $((168 + 24 * i - 4)) 121 25) $name － 127"
+                    echo "$(line "$(heading_box $i)") $name"
+                    echo "$(line "$(readout_box $i)") $name － 127"
                 done
-                echo "$(box 48 132 120 25) 2色の比率"
-                echo "$(box 168 132 113 25)  50 ： 50"
-                echo "$(box 106 34 109 21) 0"
-                echo "$(box 258 10 109 21) 255"
-                echo "$(box 258 178 109 29) バージョン情報"
+                echo "$(line "$ratio_heading_box") 2色の比率"
+                echo "$(line "$shares_box")  50 ： 50"
+                echo "$(inside "$entry_end0_left $(entry_top 1) $entry_width $entry_height") 0"
+                echo "$(inside "$entry_end1_left $(entry_top 0) $entry_width $entry_height") 255"
+                echo "$(inside "$button_box") バージョン情報"
                 echo "$(box $swatch0_area) エラー"
             } >"$work/boxes"
             echo "== $row (scale $scale)"

@@ -24,5 +24,15 @@ entry_top() { echo $((8 + 24 * $1)); }
 entry_width=113
 entry_height=25
 version_button="300 190"
+# Boxes of the other controls, border included: x y width height.
+swatch0_box="8 96 65 33"
+swatch1_box="288 96 81 33"
+pick_swatch_box="16 176 81 41"
+strip_box="78 96 205 33"
+button_box="256 176 113 33"
+heading_box() { echo "8 $((16 + 24 * $1)) 81 17"; }   # Label1(r): 赤 緑 青
+readout_box() { echo "112 $((168 + 24 * $1)) 121 17"; }   # Label2(r): the pick's levels
+ratio_heading_box="48 136 129 17"   # Label2(3): 2色の比率
+shares_box="168 136 113 17"   # Label2(4)
 # A point on no control, in the window's empty lower left corner.
 empty_corner="20 225"
