@@ -90,6 +90,15 @@ if [ "$(id -u)" -eq 0 ]; then
 else
     as_user=
 fi
+# The program and the input method in the Japanese locale, as on a Japanese desktop, made in the
+# test's own folder where the machine has none.
+in_locale=LC_ALL=ja_JP.UTF-8
+if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\{0,1\}8'; then
+    mkdir -p "$user/locale"
+    localedef -i ja_JP -f UTF-8 "$user/locale/ja_JP.UTF-8" 2>"$work/localedef.err" \
+        || fail "cannot make the ja_JP.UTF-8 locale: $(cat "$work/localedef.err")"
+    in_locale="$in_locale LOCPATH=$user/locale"
+fi
 config=$user/home/.config
 
 # Mozc starts on, in hiragana: under fcitx5 the group's second method, active at once; under ibus
@@ -129,11 +138,11 @@ EOF
 # run_as_user command...: with the user's environment only, on its own session bus once there.
 bus_address=
 run_as_user() {
-    # shellcheck disable=SC2086 # the prefix is a command with its arguments
+    # shellcheck disable=SC2086 # the prefix is a command with its arguments, the locale settings
     $as_user env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$user/home" XDG_CONFIG_HOME="$config" \
         XDG_CACHE_HOME="$user/home/.cache" XDG_DATA_HOME="$user/home/.local/share" \
         XDG_STATE_HOME="$user/home/.local/state" XDG_RUNTIME_DIR="$user/runtime" \
-        DBUS_SESSION_BUS_ADDRESS="$bus_address" GSETTINGS_BACKEND=memory LC_ALL=C.UTF-8 \
+        DBUS_SESSION_BUS_ADDRESS="$bus_address" GSETTINGS_BACKEND=memory $in_locale \
         TESSALU_IME_RUN="$work" "$@"
 }
 
