@@ -70,10 +70,17 @@ settle=0.3
 snap() { import -window root -depth 8 "ppm:$work/screen.ppm"; }
 at() { pixel "$work/screen.ppm" "$1" "$2"; }
 
-# The screenshot as hexadecimal text, a row of pixels a line, six digits a pixel.
+# A screenshot (the last one unless named) as hexadecimal text, a row of pixels a line, six
+# digits a pixel.
 hex_rows() {
-    od -An -v -tx1 -w$((screen_width * 3)) -j "$(head -n 3 "$work/screen.ppm" | wc -c)" \
-            "$work/screen.ppm" | tr -d ' '
+    od -An -v -tx1 -w$((screen_width * 3)) -j "$(head -n 3 "${1:-$work/screen.ppm}" | wc -c)" \
+            "${1:-$work/screen.ppm}" | tr -d ' '
+}
+
+# The last screenshot's shapes against a colour: black where it has that colour, white elsewhere.
+shapes() { # colour as "#rrggbb"
+    convert "ppm:$work/screen.ppm" -fill white +opaque "$1" -fill black -opaque "$1" \
+        -depth 8 "ppm:$work/shapes.ppm"
 }
 
 # The bounding box "left top right bottom" of everything that is not desktop.
@@ -85,15 +92,15 @@ window_box() {
         END { if (top != "") print left, top, right, bottom }'
 }
 
-# A block of the screenshot, a row a line: x y width height.
+# A block of a screenshot, a row a line: x y width height [screenshot].
 block_rows() {
-    hex_rows | awk -v x="$1" -v y="$2" -v w="$3" -v h="$4" \
+    hex_rows "${5:-}" | awk -v x="$1" -v y="$2" -v w="$3" -v h="$4" \
         'NR - 1 >= y && NR - 1 < y + h { print substr($0, x * 6 + 1, w * 6) }'
 }
 
 # Every place where a block (from block_rows) is shown: "x y" of its top-left corners.
-find_block() {
-    hex_rows | awk -v blockfile="$1" '
+find_block() { # block [screenshot]
+    hex_rows "${2:-}" | awk -v blockfile="$1" '
         BEGIN { while ((getline line < blockfile) > 0) block[n++] = line; w = length(block[0]) }
         { screen[NR - 1] = $0 }
         END {
@@ -158,7 +165,18 @@ client() { echo $((client_x + $1)) $((client_y + $2)); }
 # The maximise button of the active window, as drawn.
 maximise_x=$((right + 1 - maximise_from_right))
 maximise_y=$((top + 6))
-block_rows $maximise_x $maximise_y 18 18 >"$work/maximise.block"
+# Its shape on the title bar's colour, which is the same whether the window is active or not:
+# weston 14 does not always activate a new window (seen in about a third of the runs on Debian 13
+# under load: the version box drawn inactive, the main window active; never with weston 10).
+title_colour=$(printf '#%02x%02x%02x' $(at $maximise_x $maximise_y))
+shapes "$title_colour"
+block_rows $maximise_x $maximise_y 18 18 "$work/shapes.ppm" >"$work/maximise.block"
+# Where a maximise button is shown, other than the main window's.
+other_maximise() {
+    shapes "$title_colour"
+    find_block "$work/maximise.block" "$work/shapes.ppm" | grep -v "^$maximise_x $maximise_y\$" \
+        | head -n 1
+}
 
 # A click on it: the compositor maximises, the window takes the size and is restored at once.
 xdotool mousemove $((maximise_x + 9)) $((maximise_y + 9)) click 1
@@ -185,13 +203,12 @@ done
 [ "$(at $(client $blend))" = "63 63 63" ] \
     || fail "a press on column 50 after the maximise clicks did not pick"
 
-# The version box: found by its active maximise button, which the inactive main window no
-# longer shows in the same colours.
+# The version box: found by its maximise button.
 xdotool mousemove $(client $version_button) click 1
 found=
 for _ in $(seq $polls); do
     snap
-    found=$(find_block "$work/maximise.block" | grep -v "^$maximise_x $maximise_y\$" | head -n 1)
+    found=$(other_maximise)
     [ -n "$found" ] && break
     sleep 0.05
 done
@@ -205,13 +222,13 @@ alive "after a click on the version box's maximise button"
 xdotool mousemove $(client $empty_corner)
 for _ in $(seq 20); do
     snap
-    [ "$(find_block "$work/maximise.block" | grep -v "^$maximise_x $maximise_y\$" | head -n 1)" \
-            = "$found" ] && break
+    [ "$(other_maximise)" = "$found" ] && break
     sleep 0.05
 done
-[ "$(find_block "$work/maximise.block" | grep -v "^$maximise_x $maximise_y\$" | head -n 1)" \
-        = "$found" ] || fail "the version box did not come back to its place and size"
-xdotool key Return
+[ "$(other_maximise)" = "$found" ] || fail "the version box did not come back to its place and size"
+# Closed by the close button of its title bar, which works whether or not it is active.
+set -- $found
+xdotool mousemove $(($1 + 23 + 9)) $(($2 + 9)) click 1
 wait_for_window "$main" "after the version box closed"
 alive "after the version box closed"
 
