@@ -234,7 +234,8 @@ alive "after the version box closed"
 
 # A click on the close button of Qt's title bar ends the program.
 xdotool mousemove $((right + 1 - 8 - 9)) $((top + 6 + 9)) click 1
-for _ in $(seq $polls); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+# Ending takes seconds under the sanitizers (their leak check unwinds every allocation).
+for _ in $(seq 400); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$app_pid" 2>/dev/null && fail "the program still runs after a click on the close button"
 status=0
 wait "$app_pid" || status=$?
