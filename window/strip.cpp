@@ -145,7 +145,7 @@ void Strip::paintEvent(QPaintEvent *event)
     const QRect area(BorderWidth, BorderWidth, m_image.width(), m_image.height());
     if (!area.contains(event->rect()))
         drawSunkenBorder(painter, rect(), palette());
-    const qreal scale = devicePixelRatioF();
+    const qreal scale = windowScale();
     if (scale == 1.0) {
         painter.drawImage(area.topLeft(), m_image);
         return;
@@ -161,19 +161,19 @@ void Strip::paintEvent(QPaintEvent *event)
     painter.drawImage(onGrid, deviceImage(scale));
 }
 
+qreal Strip::windowScale() const
+{
+    const QWindow *handle = window()->windowHandle();
+    return handle ? handle->devicePixelRatio() : devicePixelRatioF();
+}
+
 QPoint Strip::pixelAt(const QPointF &inWindow) const
 {
     // The device pixel under the pointer, then the unit drawn there. The small allowance keeps a
     // position on a pixel's edge, divided and multiplied again by the scale, in that pixel.
-    const qreal scale = devicePixelRatioF();
-    // Back to device pixels at the window's own scale, the one the position was divided by.
-    // devicePixelRatioF() is that scale rounded to 1/65536: at a scale such as 1.2 or 1.33 it
-    // lands a press a few thousandths of a pixel short, and X presses sit on a pixel's left edge,
-    // so the press would fall in the pixel to the left.
-    const QWindow *handle = window()->windowHandle();
-    const qreal exactScale = handle ? handle->devicePixelRatio() : scale;
+    const qreal scale = windowScale();
     const QRect area = deviceArea(scale);
-    const QPointF device = inWindow * exactScale - QPointF(area.topLeft());
+    const QPointF device = inWindow * scale - QPointF(area.topLeft());
     constexpr qreal Allowance = 1e-4;
     return QPoint(unitOnLine(static_cast<int>(std::floor(device.x() + Allowance)), area.width(),
                           m_image.width(), scale),

@@ -44,6 +44,11 @@ private:
     // which on a scaled screen or on Wayland is not the pixel under the pointer. Negative or
     // beyond the picture outside it.
     QPoint pixelAt(const QPointF &inWindow) const;
+    // The scale the window is drawn at and its pointer positions are divided by: the window's
+    // own, exact. The widget's devicePixelRatioF() is the screen's, rounded to 1/65536: on Qt 6.4
+    // under Wayland it follows an output's new scale while the window still draws at the old one,
+    // and at a scale such as 1.2 it would land a press on a pixel's left edge in the pixel before.
+    qreal windowScale() const;
     // The drawing area in device pixels of the window: on each axis from the rounded start to the
     // rounded end, the pixels a fill of the logical area covers on a scaled screen, so that the
     // picture drawn on them meets the border drawn round it with no pixel between and none shared.

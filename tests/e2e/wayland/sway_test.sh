@@ -148,6 +148,20 @@ stop_app() {
     [ ! -s "$work/app.err" ] || fail "the program wrote to stderr"
 }
 
+# The strip of the start-up picture, every device pixel of a column in its colour.
+check_strip_columns() {
+    for column in 0 1 100 199 200; do
+        level=$(( (column * 255 + 100) / 200 ))
+        [ $column = 100 ] && level=127
+        [ $column = 199 ] && level=253
+        for dx in $(seq 0 $((scale - 1))); do
+            [ "$(at $((strip_left + column)) $strip_y $dx)" = "$level $level $level" ] \
+                || fail "strip column $column (scale $scale): device pixel $dx is" \
+                    "$(at $((strip_left + column)) $strip_y $dx), expected $level $level $level"
+        done
+    done
+}
+
 # The start-up picture: black, white, and the strip between.
 check_start_up() {
     wait_at $swatch1 "255 255 255" "swatch of end 1 at start"
@@ -176,6 +190,28 @@ press_picks_drawn_colour() { # x what
     pointer move "$1" $strip_y
     pointer press
     wait_at $blend "$drawn" "blend swatch after a press $2"
+    pointer release
+}
+
+# The output's scale changed under the running window: the strip is drawn for the new scale at
+# once, and presses on every device pixel of a column pick the colour drawn there.
+change_scale() { # scale, then the offsets (hundredths of a logical pixel) to press at
+    scale=$1 offsets=$2
+    swaymsg output HEADLESS-1 resolution $((width * scale))x$((height * scale)) scale $scale \
+        >/dev/null
+    wait_at $((strip_left + 1)) $strip_y "1 1 1" "strip column 1 after the scale changed"
+    check_strip_columns
+    for column in 0 1 50 100 199 200; do
+        for offset in $offsets; do
+            press_picks_drawn_colour "$((strip_left + column)).$offset" \
+                "at $column.$offset after the scale changed"
+        done
+    done
+    pointer move $((strip_left + 50)) $strip_y
+    pointer press
+    wait_at $blend "63 63 63" "blend swatch after a press on column 50 after the scale changed"
+    pointer move $((strip_left + 150)) $strip_y
+    wait_at $blend "191 191 191" "blend swatch dragged to column 150 after the scale changed"
     pointer release
 }
 
@@ -241,6 +277,12 @@ for _ in $(seq $polls); do
 done
 ! window_listed '"name": "バージョン情報"' || fail "the version box did not close"
 kill -0 "$app_pid" || fail "the program ended"
+# End 0 black again, then the output's scale goes from 1 to 2 and back under the window.
+pointer move $entry_end0_x "$(entry_y 1)"
+pointer click
+marker 0
+change_scale 2 "25 75"
+change_scale 1 5
 stop_app
 
 # --- Scale 2 ---------------------------------------------------------------------------------
@@ -259,6 +301,9 @@ wait_at $blend "63 63 63" "blend swatch after a press on column 50"
 pointer move $((strip_left + 150)) $strip_y
 wait_at $blend "191 191 191" "blend swatch dragged to column 150"
 pointer release
+# From 2 to 1 and back under the window.
+change_scale 1 5
+change_scale 2 "25 75"
 stop_app
 
 echo "sway: all checks passed"
