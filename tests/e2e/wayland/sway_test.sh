@@ -108,7 +108,20 @@ strip_y=$strip_middle_y
 
 snap() { grim -t ppm "$work/screen.ppm"; }
 # The colour at a logical point, or at a device pixel offset from it: at x y [dx dy].
-at() { pixel "$work/screen.ppm" $(($1 * scale + ${3:-0})) $(($2 * scale + ${4:-0})); }
+at() {
+    pixel "$work/screen.ppm" $(awk "BEGIN { printf \"%d %d\", $1 * $scale + ${3:-0}, \
+        $2 * $scale + ${4:-0} }")
+}
+# The device pixels of a strip column, "first last": unit u covers [round(u s), round((u+1) s)).
+column_pixels() {
+    awk "BEGIN { s = $scale; x = $strip_left + $1
+        printf \"%d %d\", int(x * s + 0.5), int((x + 1) * s + 0.5) - 1 }"
+}
+# The logical x of the middle of a strip column's device pixels.
+column_middle() {
+    set -- $(column_pixels "$1")
+    awk "BEGIN { print ($1 + $2 + 1) / 2 / $scale }"
+}
 expect_at() { # x y "r g b" what
     actual=$(at "$1" "$2")
     [ "$actual" = "$3" ] || fail "$4 (scale $scale): at ($1, $2) expected $3, got $actual"
@@ -150,14 +163,16 @@ stop_app() {
 
 # The strip of the start-up picture, every device pixel of a column in its colour.
 check_strip_columns() {
+    y=$(awk "BEGIN { printf \"%d\", $strip_y * $scale }")
     for column in 0 1 100 199 200; do
         level=$(( (column * 255 + 100) / 200 ))
         [ $column = 100 ] && level=127
         [ $column = 199 ] && level=253
-        for dx in $(seq 0 $((scale - 1))); do
-            [ "$(at $((strip_left + column)) $strip_y $dx)" = "$level $level $level" ] \
-                || fail "strip column $column (scale $scale): device pixel $dx is" \
-                    "$(at $((strip_left + column)) $strip_y $dx), expected $level $level $level"
+        set -- $(column_pixels $column)
+        for x in $(seq "$1" "$2"); do
+            [ "$(pixel "$work/screen.ppm" "$x" "$y")" = "$level $level $level" ] \
+                || fail "strip column $column (scale $scale): device pixel $x is" \
+                    "$(pixel "$work/screen.ppm" "$x" "$y"), expected $level $level $level"
         done
     done
 }
@@ -179,8 +194,8 @@ press_picks_drawn_colour() { # x what
     # The compositor draws the pointer into its output: park it off the window to read the strip.
     pointer move 600 400
     snap
-    drawn=$(pixel "$work/screen.ppm" "$(awk "BEGIN { printf \"%d\", $1 * $scale }")" \
-            $((strip_y * scale)))
+    drawn=$(pixel "$work/screen.ppm" $(awk "BEGIN { printf \"%d %d\", $1 * $scale, \
+        $strip_y * $scale }"))
     for other in $strip_left $((strip_left + 200)); do
         [ "$(at $other $strip_y)" != "$drawn" ] && break
     done
@@ -194,23 +209,26 @@ press_picks_drawn_colour() { # x what
 }
 
 # The output's scale changed under the running window: the strip is drawn for the new scale at
-# once, and presses on every device pixel of a column pick the colour drawn there.
-change_scale() { # scale, then the offsets (hundredths of a logical pixel) to press at
-    scale=$1 offsets=$2
-    swaymsg output HEADLESS-1 resolution $((width * scale))x$((height * scale)) scale $scale \
+# once, and a press at the middle of each device pixel of a column picks the colour drawn there.
+change_scale() { # scale
+    scale=$1
+    swaymsg output HEADLESS-1 resolution \
+        "$(awk "BEGIN { printf \"%dx%d\", $width * $scale, $height * $scale }")" scale $scale \
         >/dev/null
-    wait_at $((strip_left + 1)) $strip_y "1 1 1" "strip column 1 after the scale changed"
+    wait_at "$(column_middle 1)" $strip_y "1 1 1" "strip column 1 after the scale changed"
     check_strip_columns
     for column in 0 1 50 100 199 200; do
-        for offset in $offsets; do
-            press_picks_drawn_colour "$((strip_left + column)).$offset" \
-                "at $column.$offset after the scale changed"
+        set -- $(column_pixels $column)
+        for x in $(seq "$1" "$2"); do
+            press_picks_drawn_colour "$(awk "BEGIN { print ($x + 0.5) / $scale }")" \
+                "on device pixel $x of column $column after the scale changed"
         done
     done
-    pointer move $((strip_left + 50)) $strip_y
+    # A drag, from the middle of one column's device pixels to another's.
+    pointer move "$(column_middle 50)" $strip_y
     pointer press
     wait_at $blend "63 63 63" "blend swatch after a press on column 50 after the scale changed"
-    pointer move $((strip_left + 150)) $strip_y
+    pointer move "$(column_middle 150)" $strip_y
     wait_at $blend "191 191 191" "blend swatch dragged to column 150 after the scale changed"
     pointer release
 }
@@ -281,8 +299,14 @@ kill -0 "$app_pid" || fail "the program ended"
 pointer move $entry_end0_x "$(entry_y 1)"
 pointer click
 marker 0
-change_scale 2 "25 75"
-change_scale 1 5
+change_scale 2
+change_scale 1
+# Fractional scales are drawn crisp only where the toolkit speaks the fractional-scale protocol
+# (Qt 6.5 and later); before, the compositor shrinks a buffer drawn at 2.
+case ${QT_VERSION:-6.4} in
+6.[0-4].*) ;;
+*) for fraction in 1.25 1.5 1.75; do change_scale $fraction; done ;;
+esac
 stop_app
 
 # --- Scale 2 ---------------------------------------------------------------------------------
@@ -302,8 +326,8 @@ pointer move $((strip_left + 150)) $strip_y
 wait_at $blend "191 191 191" "blend swatch dragged to column 150"
 pointer release
 # From 2 to 1 and back under the window.
-change_scale 1 5
-change_scale 2 "25 75"
+change_scale 1
+change_scale 2
 stop_app
 
 echo "sway: all checks passed"
