@@ -213,6 +213,19 @@ for _ in $(seq $polls); do
     sleep 0.05
 done
 [ -n "$found" ] || fail "the version box did not open"
+# Its title whole (the box is kept wide enough for it, as weston leaves the title bar to Qt): the
+# ink of the title bar's text, from the minimise button leftwards to the
+# first gap wider than a glyph's, spans the whole of "バージョン情報".
+title_ink=$(hex_rows "$work/shapes.ppm" | awk -v x="${found% *}" -v y="${found#* }" '
+    NR - 1 >= y - 3 && NR - 1 < y + 18 {
+        for (c = 0; c < x - 25; c++) if (substr($0, c * 6 + 1, 6) != "000000") ink[c] = 1 }
+    END {
+        for (right = x - 26; right >= 0 && !ink[right]; right--) ;
+        for (left = right; left > 0 && (ink[left - 1] || ink[left - 2] || ink[left - 3] \
+            || ink[left - 4] || ink[left - 5] || ink[left - 6]); left--) ;
+        print right - left + 1 }')
+# Measured: 89 pixels whole; 60 when the box shrinks to its lines and cuts it to "バージョン".
+[ "$title_ink" -ge 80 ] || fail "the version box's title is cut: its text is $title_ink pixels wide"
 set -- $found
 xdotool mousemove $(($1 + 9)) $(($2 + 9)) click 1
 sleep $settle
