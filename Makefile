@@ -21,7 +21,7 @@ fuzz: PURPOSES += fuzz
 # The benchmarks start the program with every Japanese font and input method the tests use.
 bench bench-peers: PURPOSES += test bench
 screenshot: PURPOSES += test
-test-debian13: PURPOSES = debian13
+test-debian13 test-debian-unstable: PURPOSES = debian
 
 deps:
 	@tools/install-deps $(PURPOSES)
@@ -120,11 +120,14 @@ soak: build
 		TESSALU_SOAK_POINTER_EVENTS=$(SOAK_POINTER_EVENTS) \
 		$(BUILD)/tests/window/tst_storm longRunHoldsNoMoreMemory
 
-# The whole suite with warnings as errors on Debian 13 (Qt 6.8, GCC 14), in a root of its own
-# that build-debian13/ keeps for the next run; needs root.
-.PHONY: test-debian13
+# The whole suite with warnings as errors on Debian 13 (Qt 6.8, GCC 14) and on Debian unstable
+# (the newest Qt and GCC), each in a root of its own that build-debian13/ and
+# build-debian-unstable/ keep for the next run; needs root.
+.PHONY: test-debian13 test-debian-unstable
 test-debian13: deps
-	@tools/test-debian13
+	@tools/test-debian 13
+test-debian-unstable: deps
+	@tools/test-debian unstable
 
 # Writes docs/screenshot.png of the running window under Xvfb.
 screenshot: build
