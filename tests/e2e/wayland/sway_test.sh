@@ -106,7 +106,9 @@ polls=100
 . "$here/../layout.sh"
 strip_y=$strip_middle_y
 
-snap() { grim -t ppm "$work/screen.ppm"; }
+# The output the window is on, once there are two.
+output=
+snap() { grim -t ppm ${output:+-o "$output"} "$work/screen.ppm"; }
 # The colour at a logical point, or at a device pixel offset from it: at x y [dx dy].
 at() {
     pixel "$work/screen.ppm" $(awk "BEGIN { printf \"%d %d\", $1 * $scale + ${3:-0}, \
@@ -215,21 +217,24 @@ change_scale() { # scale
     swaymsg output HEADLESS-1 resolution \
         "$(awk "BEGIN { printf \"%dx%d\", $width * $scale, $height * $scale }")" scale $scale \
         >/dev/null
-    wait_at "$(column_middle 1)" $strip_y "1 1 1" "strip column 1 after the scale changed"
+    check_after_change
+}
+check_after_change() {
+    wait_at "$(column_middle 1)" $strip_y "1 1 1" "strip column 1 after the change"
     check_strip_columns
     for column in 0 1 50 100 199 200; do
         set -- $(column_pixels $column)
         for x in $(seq "$1" "$2"); do
             press_picks_drawn_colour "$(awk "BEGIN { print ($x + 0.5) / $scale }")" \
-                "on device pixel $x of column $column after the scale changed"
+                "on device pixel $x of column $column after the change"
         done
     done
     # A drag, from the middle of one column's device pixels to another's.
     pointer move "$(column_middle 50)" $strip_y
     pointer press
-    wait_at $blend "63 63 63" "blend swatch after a press on column 50 after the scale changed"
+    wait_at $blend "63 63 63" "blend swatch after a press on column 50 after the change"
     pointer move "$(column_middle 150)" $strip_y
-    wait_at $blend "191 191 191" "blend swatch dragged to column 150 after the scale changed"
+    wait_at $blend "191 191 191" "blend swatch dragged to column 150 after the change"
     pointer release
 }
 
@@ -328,6 +333,21 @@ pointer release
 # From 2 to 1 and back under the window.
 change_scale 1
 change_scale 2
+
+# A second output, of scale 1, beside this one: the window moves there and back. The pointer is
+# mapped to the output the window is on, and the screenshots are of that output.
+move_to_output() { # output scale
+    swaymsg "[app_id=\"$app_id\"] move to output $1, move position 0 0" >/dev/null \
+        || fail "sway could not move the window to $1"
+    swaymsg input type:pointer map_to_output "$1" >/dev/null
+    output=$1 scale=$2
+    check_after_change
+}
+swaymsg create_output >/dev/null
+swaymsg output HEADLESS-2 resolution ${width}x${height} position $width 0 scale 1 >/dev/null \
+    || fail "sway made no second output"
+move_to_output HEADLESS-2 1
+move_to_output HEADLESS-1 2
 stop_app
 
 echo "sway: all checks passed"
