@@ -221,7 +221,8 @@ install)
     need sadt
     (cd "$top" && sadt --verbose) >"$build/sadt.log" 2>&1 || { cat "$build/sadt.log"; fail "debian/tests failed"; }
     cat "$build/sadt.log"
-    ! grep -q SKIP "$build/sadt.log" || fail "debian/tests skipped a test"
+    grep -qE '^OK \(tests=[1-9][0-9]*\)$' "$build/sadt.log" \
+        || fail "debian/tests ran no test, or skipped one: $(tail -n 1 "$build/sadt.log")"
     echo "installed, started and removed $(basename "$package")"
     ;;
 
