@@ -47,7 +47,8 @@ validate)
 
 build)
     need dpkg-buildpackage dh
-    build_deb "$out" || fail "the package did not build"
+    # (umask 022; the reproducible step builds again with another.)
+    (umask 022 && build_deb "$out") || fail "the package did not build"
     echo "built $(deb)"
     ;;
 
@@ -95,29 +96,33 @@ hardening)
     # unknown even at run time), and stack-clash protection only in a function with a stack frame
     # larger than a page (none here): both are checked on the compiler's command lines instead,
     # by blhc and below. Control flow protection shows in a program only where the C library's
-    # start files carry it too (Debian 13, not 12).
+    # start files carry it too (neither Debian 12's nor 13's do). Branch protection is arm64's.
     need hardening-check blhc objdump readelf
     unpacked=$(mktemp -d)
     trap 'rm -rf "$unpacked"' EXIT
     dpkg-deb -x "$(deb)" "$unpacked"
     program=$unpacked/usr/bin/tessalu
-    hardening-check "$program" || true
-    cfi=--nocfprotection
+    report=$(hardening-check "$program" || true)
+    echo "$report"
+    wanted='Position Independent Executable|Stack protected|Read-only relocations|Immediate binding'
+    [ "$(dpkg --print-architecture)" != arm64 ] || wanted="$wanted|Branch Protection"
     if [ "$(dpkg --print-architecture)" = amd64 ]; then
         echo 'int main(void) { return 0; }' >"$unpacked/probe.c"
         cc -fcf-protection "$unpacked/probe.c" -o "$unpacked/probe"
         if readelf -n "$unpacked/probe" | grep -q 'x86 feature: IBT, SHSTK'; then
-            cfi=
+            wanted="$wanted|Control flow integrity"
         else
-            echo "this C library's start files carry no control flow protection: a program's" \
-                "compiled code is checked for it instead"
+            echo "this C library's start files carry no control flow protection, so no program" \
+                "linked here shows it: the program's compiled code is checked for it instead"
             # -fcf-protection starts every function that may be called indirectly with endbr64;
             # without it only the compiler's own start files have one or two.
             markers=$(objdump -d "$program" | grep -c 'endbr64') || true
             [ "$markers" -gt 50 ] || fail "the program has $markers endbr64 markers: built without -fcf-protection"
         fi
     fi
-    hardening-check --quiet --nofortify $cfi "$program" || fail "hardening-check: see above"
+    lacking=$(echo "$report" | grep -E "^ ($wanted):" | grep -v ': yes$' || true)
+    [ "$(echo "$report" | grep -cE "^ ($wanted): yes$")" -eq "$(echo "$wanted" | tr '|' '\n' | wc -l)" ] \
+        && [ -z "$lacking" ] || fail "hardening-check does not find all of ${wanted}: $lacking"
     status=0
     blhc "$out/build.log" || status=$?
     [ "$status" -eq 0 ] || fail "blhc finds a compiler or linker call without Debian's flags (exit status $status)"
@@ -157,7 +162,10 @@ lint)
     # exits 2 when a tag fails it and with another status when it could not check the package.
     need lintian
     status=0
+    # debian/control follows the newest policy (Debian 13's lintian knows it); Debian 12's lintian
+    # calls it newer than it knows.
     lintian --allow-root --pedantic --display-info --fail-on error,warning,info,pedantic \
+        --suppress-tags newer-standards-version \
         --tag-display-limit 0 "$out"/tessalu_*.changes "$out"/tessalu_*.dsc \
         >"$build/lintian.log" 2>&1 || status=$?
     cat "$build/lintian.log"
