@@ -65,9 +65,10 @@ bench-peers: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 	@tools/bench-peers $(BUILD)
 
-# A Debian package of the program, its desktop entry, icons and metadata, in build/package/.
-package: build
-	@cpack --config $(BUILD)/CPackConfig.cmake -B $(CURDIR)/$(BUILD)/package
+# The Debian source package and, built from it with dpkg-buildpackage, the binary package of the
+# program, its desktop entry, icons, metadata and manual pages, in build/package/.
+package: deps
+	@DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" tools/build-deb $(BUILD)/package
 
 # Everything built with AddressSanitizer and UndefinedBehaviorSanitizer, no recovery, and the
 # whole suite run on it.

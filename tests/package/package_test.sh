@@ -1,6 +1,7 @@
 #!/bin/sh
-# Checks of the desktop metadata and the Debian package.
-# Usage: package_test.sh validate|build|contents|lint|install BUILD_DIR APP_ID
+# Checks of the desktop metadata and the Debian package (debian/, built by tools/build-deb).
+# Usage: package_test.sh validate|build|contents|hardening|source|lint|reproducible|install
+#        BUILD_DIR APP_ID
 set -eu
 step=$1
 build=$(realpath "$2")
@@ -27,6 +28,17 @@ deb() {
     echo "$1"
 }
 
+need() {
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || skip "$tool is not installed"
+    done
+}
+
+# One package build at a time, on one core: the suite's other tests run beside it.
+build_deb() {
+    DEB_BUILD_OPTIONS=parallel=1 "$top/tools/build-deb" "$1"
+}
+
 case $step in
 validate)
     desktop-file-validate "$build/data/$app_id.desktop"
@@ -34,9 +46,9 @@ validate)
     ;;
 
 build)
-    rm -rf "$out"
-    cpack --config "$build/CPackConfig.cmake" -B "$out" >"$build/cpack.log" 2>&1 \
-        || { cat "$build/cpack.log"; fail "cpack failed"; }
+    need dpkg-buildpackage dh
+    # (umask 022; the reproducible step builds again with another.)
+    (umask 022 && build_deb "$out") || fail "the package did not build"
     echo "built $(deb)"
     ;;
 
@@ -54,9 +66,13 @@ contents)
         ./usr/share/man/man1/tessalu.1.gz \
         ./usr/share/man/ja/man1/tessalu.1.gz \
         ./usr/share/doc/tessalu/copyright \
-        ./usr/share/doc/tessalu/changelog.Debian.gz; do
+        ./usr/share/doc/tessalu/changelog.gz; do
         echo "$files" | grep -qx "$wanted" || fail "the package lacks $wanted"
     done
+    # The package's version is the program's (its window title and AppStream data show it).
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    [ "$(dpkg-deb -f "$package" Version)" = "$version" ] \
+        || fail "the package is version $(dpkg-deb -f "$package" Version), the program $version (debian/changelog)"
     depends=$(dpkg-deb -f "$package" Depends)
     for wanted in libqt6widgets6 libqt6gui6 libqt6core6 \
         'fonts-ipafont-gothic | fonts-vlgothic | fonts-takao-gothic | fonts-noto-cjk'; do
@@ -72,18 +88,122 @@ contents)
     echo "package holds the program, desktop entry, metainfo and icons; depends on $depends"
     ;;
 
-lint)
-    # Errors fail; warnings and notes are shown. lintian exits 2 when it finds errors and with
-    # another status when it could not check the package: that fails too.
-    command -v lintian >/dev/null || fail "lintian is not installed"
+hardening)
+    # What the program shows of Debian's hardening flags. hardening-check sees PIE, the stack
+    # protector, read-only relocations and immediate binding in any program built with them.
+    # It sees fortification only where the program has a call the compiler could check (this one
+    # has none: its only candidates, memcpy, memmove and memset, copy into buffers whose size is
+    # unknown even at run time), and stack-clash protection only in a function with a stack frame
+    # larger than a page (none here): both are checked on the compiler's command lines instead,
+    # by blhc and below. Control flow protection shows in a program only where the C library's
+    # start files carry it too (neither Debian 12's nor 13's do). Branch protection is arm64's.
+    need hardening-check blhc objdump readelf
+    unpacked=$(mktemp -d)
+    trap 'rm -rf "$unpacked"' EXIT
+    dpkg-deb -x "$(deb)" "$unpacked"
+    program=$unpacked/usr/bin/tessalu
+    report=$(hardening-check "$program" || true)
+    echo "$report"
+    wanted='Position Independent Executable|Stack protected|Read-only relocations|Immediate binding'
+    [ "$(dpkg --print-architecture)" != arm64 ] || wanted="$wanted|Branch Protection"
+    if [ "$(dpkg --print-architecture)" = amd64 ]; then
+        echo 'int main(void) { return 0; }' >"$unpacked/probe.c"
+        cc -fcf-protection "$unpacked/probe.c" -o "$unpacked/probe"
+        if readelf -n "$unpacked/probe" | grep -q 'x86 feature: IBT, SHSTK'; then
+            wanted="$wanted|Control flow integrity"
+        else
+            echo "this C library's start files carry no control flow protection, so no program" \
+                "linked here shows it: the program's compiled code is checked for it instead"
+            # -fcf-protection starts every function that may be called indirectly with endbr64;
+            # without it only the compiler's own start files have one or two.
+            markers=$(objdump -d "$program" | grep -c 'endbr64') || true
+            [ "$markers" -gt 50 ] || fail "the program has $markers endbr64 markers: built without -fcf-protection"
+        fi
+    fi
+    lacking=$(echo "$report" | grep -E "^ ($wanted):" | grep -v ': yes$' || true)
+    [ "$(echo "$report" | grep -cE "^ ($wanted): yes$")" -eq "$(echo "$wanted" | tr '|' '\n' | wc -l)" ] \
+        && [ -z "$lacking" ] || fail "hardening-check does not find all of ${wanted}: $lacking"
     status=0
-    lintian --allow-root --fail-on error --tag-display-limit 0 "$(deb)" >"$build/lintian.log" 2>&1 \
-        || status=$?
+    blhc "$out/build.log" || status=$?
+    [ "$status" -eq 0 ] || fail "blhc finds a compiler or linker call without Debian's flags (exit status $status)"
+    # The flags blhc leaves unchecked on Debian 12, on every compiler call of the build.
+    wanted=-fstack-clash-protection
+    [ "$(dpkg --print-architecture)" != amd64 ] || wanted="$wanted -fcf-protection"
+    # (Qt's moc asks the compiler for its predefined macros too, with -E: that is no compile.)
+    compiles=$(grep -E '/usr/bin/c\+\+ .* -o [^ ]+\.o -c ' "$out/build.log") \
+        || fail "no compiler call in the build log"
+    for flag in $wanted; do
+        lacking=$(echo "$compiles" | grep -v -e " $flag " || true)
+        [ -z "$lacking" ] || fail "compiled without $flag: $lacking"
+    done
+    echo "hardened: hardening-check and blhc find nothing missing; every compiler call has $wanted"
+    ;;
+
+source)
+    # The binary package was built from the source package alone (tools/build-deb), so what the
+    # build needs is in it; here: it is the project's tree, less the build trees.
+    dsc=$out/tessalu_$(dpkg-deb -f "$(deb)" Version).dsc
+    [ -f "$dsc" ] || fail "no source package $dsc"
+    grep -qx 'Format: 3.0 (native)' "$dsc" || fail "the source package is not native: $(grep Format "$dsc")"
+    tarball=$out/$(sed -n 's/^ [0-9a-f]\{64\} [0-9]* \(tessalu_.*\.tar\.xz\)$/\1/p' "$dsc" | head -n 1)
+    [ -f "$tarball" ] || fail "the source package's tarball is missing"
+    listing=$(tar -tJf "$tarball" | sed 's,^[^/]*/,,')
+    for wanted in debian/control debian/rules debian/changelog debian/copyright debian/tests/control \
+        CMakeLists.txt app/main.cpp; do
+        echo "$listing" | grep -qx "$wanted" || fail "the source package lacks $wanted"
+    done
+    stray=$(echo "$listing" | grep -E '^(build[^/]*|obj-[^/]*|\.git)(/|$)' || true)
+    [ -z "$stray" ] || fail "the source package carries build trees or version control: $(echo "$stray" | head)"
+    echo "source package $(basename "$dsc"): $(echo "$listing" | wc -l) entries"
+    ;;
+
+lint)
+    # Every tag at --pedantic fails, overrides (with their reasons in debian/) aside. lintian
+    # exits 2 when a tag fails it and with another status when it could not check the package.
+    need lintian
+    status=0
+    # debian/control follows the newest policy (Debian 13's lintian knows it); Debian 12's lintian
+    # calls it newer than it knows.
+    lintian --allow-root --pedantic --display-info --fail-on error,warning,info,pedantic \
+        --suppress-tags newer-standards-version \
+        --tag-display-limit 0 "$out"/tessalu_*.changes "$out"/tessalu_*.dsc \
+        >"$build/lintian.log" 2>&1 || status=$?
     cat "$build/lintian.log"
     [ "$status" -eq 0 ] || [ "$status" -eq 2 ] \
         || fail "lintian could not check the package (exit status $status)"
-    ! grep -q '^E: ' "$build/lintian.log" || fail "lintian reports errors"
-    echo "lintian: no errors"
+    [ "$status" -eq 0 ] || fail "lintian reports the tags above"
+    echo "lintian --pedantic: nothing to report"
+    ;;
+
+reproducible)
+    # A second build of the same tree in another folder, with another umask, locale and time
+    # zone, some minutes later, must give the same bytes. (SOURCE_DATE_EPOCH, from
+    # debian/changelog, stands for the time.)
+    need dpkg-buildpackage dh
+    deb >/dev/null
+    again=$build/package-again
+    (umask 077 && LC_ALL=C LANG=C TZ=Pacific/Kiritimati build_deb "$again") \
+        || fail "the second build failed"
+    names() { (cd "$1" && ls -- *.deb); }
+    [ "$(names "$out")" = "$(names "$again")" ] \
+        || fail "the two builds made different packages: $(names "$out") / $(names "$again")"
+    differ=
+    for name in $(names "$out"); do
+        cmp "$out/$name" "$again/$name" && continue
+        differ="$differ $name"
+        if command -v diffoscope >/dev/null; then
+            diffoscope "$out/$name" "$again/$name" || true
+        else
+            for part in c I; do
+                dpkg-deb -$part "$out/$name" >"$again/first.txt"
+                dpkg-deb -$part "$again/$name" >"$again/second.txt"
+                diff -u "$again/first.txt" "$again/second.txt" || true
+            done
+        fi
+    done
+    [ -z "$differ" ] || fail "the two builds differ:$differ"
+    rm -rf "$again"
+    echo "reproducible: $(names "$out" | tr '\n' ' ')identical in both builds"
     ;;
 
 install)
@@ -104,6 +224,13 @@ install)
         "$1" "$(echo "$window" | head -n 1)" || { kill $app; exit 1; }
         wait $app' sh "$build/tests/e2e/xclose" \
         || fail "the installed program did not open its window, or did not end cleanly when closed"
+    # The package's own test (debian/tests), as the DEP-8 runner runs it against the installed
+    # package; it reports a test whose dependencies are missing as skipped, which is no pass here.
+    need sadt
+    (cd "$top" && sadt --verbose) >"$build/sadt.log" 2>&1 || { cat "$build/sadt.log"; fail "debian/tests failed"; }
+    cat "$build/sadt.log"
+    grep -qE '^OK \(tests=[1-9][0-9]*\)$' "$build/sadt.log" \
+        || fail "debian/tests ran no test, or skipped one: $(tail -n 1 "$build/sadt.log")"
     echo "installed, started and removed $(basename "$package")"
     ;;
 
