@@ -104,8 +104,14 @@ xdotool mousemove --window "$window" "$(strip_x 50)" $strip_y mousedown 1
 wait_pixel $blend "63 159 63" "blend swatch after a press on column 50"
 xdotool mousemove --window "$window" "$(strip_x 150)" $strip_y
 wait_pixel $blend "191 223 191" "blend swatch dragged to column 150"
-# Each move is one X motion event: the last column inside is 0, then the pointer leaves.
-for column in 1 0 -1 -30 -60; do
+# Back to column 0, seen before the pointer leaves: the toolkit merges motion events that queue up
+# while the program is busy (valgrind, a loaded machine), so a move to 0 followed at once by one
+# beyond the edge may reach it only as the latter.
+for column in 1 0; do
+    xdotool mousemove --window "$window" "$(strip_x $column)" $strip_y
+done
+wait_pixel $blend "0 128 0" "blend swatch dragged to column 0"
+for column in -1 -30 -60; do
     xdotool mousemove --window "$window" "$(strip_x $column)" $strip_y
 done
 # Events that must change nothing are followed by a marker: green typed into the entry that still

@@ -259,7 +259,14 @@ pointer press
 wait_at $blend "63 159 63" "blend swatch after a press on column 50"
 pointer move $((strip_left + 150)) $strip_y
 wait_at $blend "191 223 191" "blend swatch dragged to column 150"
-for column in 1 0 -1 -30 -60; do
+# Back to column 0, seen before the pointer leaves: the toolkit may merge moves that queue up
+# while the program is busy (Qt 6.11 does), so a move to 0 followed at once by one beyond the edge
+# may reach it only as the latter.
+for column in 1 0; do
+    pointer move $((strip_left + column)) $strip_y
+done
+wait_at $blend "0 128 0" "blend swatch dragged to column 0"
+for column in -1 -30 -60; do
     pointer move $((strip_left + column)) $strip_y
 done
 # Events that must change nothing are followed by a marker: green typed into the entry that still
