@@ -166,10 +166,8 @@ stop_app() {
 # The strip of the start-up picture, every device pixel of a column in its colour.
 check_strip_columns() {
     y=$(awk "BEGIN { printf \"%d\", $strip_y * $scale }")
-    for column in 0 1 100 199 200; do
-        level=$(( (column * 255 + 100) / 200 ))
-        [ $column = 100 ] && level=127
-        [ $column = 199 ] && level=253
+    for column_level in 0:0 1:1 100:127 199:253 200:255; do
+        column=${column_level%:*} level=${column_level#*:}
         set -- $(column_pixels $column)
         for x in $(seq "$1" "$2"); do
             [ "$(pixel "$work/screen.ppm" "$x" "$y")" = "$level $level $level" ] \
@@ -183,11 +181,7 @@ check_strip_columns() {
 check_start_up() {
     wait_at $swatch1 "255 255 255" "swatch of end 1 at start"
     expect_at $swatch0 "0 0 0" "swatch of end 0 at start"
-    expect_at $((strip_left + 0)) $strip_y "0 0 0" "strip column 0"
-    expect_at $((strip_left + 1)) $strip_y "1 1 1" "strip column 1"
-    expect_at $((strip_left + 100)) $strip_y "127 127 127" "strip column 100"
-    expect_at $((strip_left + 199)) $strip_y "253 253 253" "strip column 199"
-    expect_at $((strip_left + 200)) $strip_y "255 255 255" "strip column 200"
+    check_strip_columns
 }
 
 # A press at a logical x of the window (fractions kept) must pick the colour drawn under it.
@@ -210,32 +204,39 @@ press_picks_drawn_colour() { # x what
     pointer release
 }
 
-# The output's scale changed under the running window: the strip is drawn for the new scale at
-# once, and a press at the middle of each device pixel of a column picks the colour drawn there.
-change_scale() { # scale
+# The start-up strip, and presses on it: a press at the middle of each device pixel of a column
+# picks the colour drawn there, and a drag from one column to another follows.
+check_picks() { # when
+    when=$1
+    wait_at "$(column_middle 1)" $strip_y "1 1 1" "strip column 1 $when"
+    check_strip_columns
+    for column in 0 1 50 99 100 199 200; do
+        set -- $(column_pixels $column)
+        for x in $(seq "$1" "$2"); do
+            press_picks_drawn_colour "$(awk "BEGIN { print ($x + 0.5) / $scale }")" \
+                "on device pixel $x of column $column $when"
+        done
+    done
+    pointer move "$(column_middle 50)" $strip_y
+    pointer press
+    wait_at $blend "63 63 63" "blend swatch after a press on column 50 $when"
+    pointer move "$(column_middle 150)" $strip_y
+    wait_at $blend "191 191 191" "blend swatch dragged to column 150 $when"
+    pointer release
+}
+
+# The scale of the first output, its logical size kept.
+set_scale() {
     scale=$1
     swaymsg output HEADLESS-1 resolution \
         "$(awk "BEGIN { printf \"%dx%d\", $width * $scale, $height * $scale }")" scale $scale \
         >/dev/null
-    check_after_change
 }
-check_after_change() {
-    wait_at "$(column_middle 1)" $strip_y "1 1 1" "strip column 1 after the change"
-    check_strip_columns
-    for column in 0 1 50 100 199 200; do
-        set -- $(column_pixels $column)
-        for x in $(seq "$1" "$2"); do
-            press_picks_drawn_colour "$(awk "BEGIN { print ($x + 0.5) / $scale }")" \
-                "on device pixel $x of column $column after the change"
-        done
-    done
-    # A drag, from the middle of one column's device pixels to another's.
-    pointer move "$(column_middle 50)" $strip_y
-    pointer press
-    wait_at $blend "63 63 63" "blend swatch after a press on column 50 after the change"
-    pointer move "$(column_middle 150)" $strip_y
-    wait_at $blend "191 191 191" "blend swatch dragged to column 150 after the change"
-    pointer release
+# The output's scale changed under the running window: the strip is drawn for the new scale at
+# once, and the presses pick as they did.
+change_scale() { # scale
+    set_scale "$1"
+    check_picks "after the scale changed to $1"
 }
 
 # --- Scale 1 ---------------------------------------------------------------------------------
@@ -322,21 +323,11 @@ esac
 stop_app
 
 # --- Scale 2 ---------------------------------------------------------------------------------
-scale=2
-swaymsg output HEADLESS-1 resolution $((width * 2))x$((height * 2)) scale 2 >/dev/null
+set_scale 2
 start_app
 check_start_up
 # Each column is two device pixels wide; a press on either picks the colour drawn there.
-for column in 0 1 50 99 100 199 200; do
-    press_picks_drawn_colour "$((strip_left + column)).25" "on the left pixel of column $column"
-    press_picks_drawn_colour "$((strip_left + column)).75" "on the right pixel of column $column"
-done
-pointer move $((strip_left + 50)) $strip_y
-pointer press
-wait_at $blend "63 63 63" "blend swatch after a press on column 50"
-pointer move $((strip_left + 150)) $strip_y
-wait_at $blend "191 191 191" "blend swatch dragged to column 150"
-pointer release
+check_picks "at start"
 # From 2 to 1 and back under the window.
 change_scale 1
 change_scale 2
@@ -348,7 +339,7 @@ move_to_output() { # output scale
         || fail "sway could not move the window to $1"
     swaymsg input type:pointer map_to_output "$1" >/dev/null
     output=$1 scale=$2
-    check_after_change
+    check_picks "on $1"
 }
 swaymsg create_output >/dev/null
 swaymsg output HEADLESS-2 resolution ${width}x${height} position $width 0 scale 1 >/dev/null \
