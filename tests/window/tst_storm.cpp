@@ -113,19 +113,26 @@ public:
             event.kind = StormEvent::Kind::Paste;
             for (int n = pick(5); n > 0; --n)
                 event.text += any[pick(int(any.size()))];
-        } else if (roll < 74) {
-            event.kind = StormEvent::Kind::Press;
-            event.button = button();
-            event.position = QPoint(range(-6, 210), range(-6, 38));
         } else if (roll < 79) {
-            event.kind = StormEvent::Kind::Release;
-            event.button = button();
+            // Buttons as a real pointer reports them: a press adds its button, a release takes it
+            // away, and every event carries what is still held.
+            const Qt::MouseButton chosen = button();
             event.position = QPoint(range(-6, 210), range(-6, 38));
+            if (m_held & chosen) {
+                event.kind = StormEvent::Kind::Release;
+                event.button = chosen;
+                m_held &= ~chosen;
+            } else if (roll < 74) {
+                event.kind = StormEvent::Kind::Press;
+                event.button = chosen;
+                m_held |= chosen;
+            } else {
+                event.kind = StormEvent::Kind::Move;
+            }
+            event.held = m_held;
         } else if (roll < 98) {
-            static const Qt::MouseButtons helds[] = { Qt::NoButton, Qt::LeftButton, Qt::LeftButton,
-                Qt::RightButton, Qt::MiddleButton, Qt::LeftButton | Qt::RightButton };
             event.kind = StormEvent::Kind::Move;
-            event.held = helds[pick(std::size(helds))];
+            event.held = m_held;
             event.position = pick(4) == 0 ? QPoint(range(-300, 600), range(-300, 300))
                                           : QPoint(range(-4, 208), range(-4, 36));
         } else {
@@ -145,6 +152,7 @@ private:
     }
 
     std::mt19937_64 m_random;
+    Qt::MouseButtons m_held;
 };
 
 QString half(int n)
@@ -162,10 +170,14 @@ std::optional<QPoint> apply(Form1 &form, const StormEvent &event, bool &stripHel
     QWindow *window = form.windowHandle();
     const QPointF inWindow = form.Picture2->mapTo(&form, QPointF(event.position));
     const QPoint pixel = event.position - QPoint(Border, Border);
+    // Through the toolkit's own path from the platform (which, from Qt 6.8, also decides on a
+    // context menu); the clock runs far enough between events that no two presses pair up into
+    // a double click.
     const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent mouse(
-                type, inWindow, inWindow, window->mapToGlobal(inWindow), button, held, {});
-        QApplication::sendEvent(window, &mouse);
+        static int clock = 0;
+        clock += 1000;
+        qt_handleMouseEvent(window, inWindow, window->mapToGlobal(inWindow), held, button, type,
+                Qt::NoModifier, clock);
     };
     switch (event.kind) {
     case StormEvent::Kind::Key:
@@ -188,14 +200,16 @@ std::optional<QPoint> apply(Form1 &form, const StormEvent &event, bool &stripHel
         QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
         return std::nullopt;
     case StormEvent::Kind::Press:
-        send(QEvent::MouseButtonPress, event.button, event.button);
-        stripHeld = form.Picture2->rect().contains(event.position);
-        if (pixel.x() >= 0 && pixel.x() <= 200 && pixel.y() >= 0 && pixel.y() <= 28)
+        send(QEvent::MouseButtonPress, event.button, event.held);
+        // The first button pressed chooses the control; later ones go to the same control.
+        if (event.held == event.button)
+            stripHeld = form.Picture2->rect().contains(event.position);
+        if (stripHeld && pixel.x() >= 0 && pixel.x() <= 200 && pixel.y() >= 0 && pixel.y() <= 28)
             return pixel;
         return std::nullopt;
     case StormEvent::Kind::Release:
-        send(QEvent::MouseButtonRelease, event.button, Qt::NoButton);
-        stripHeld = false;
+        send(QEvent::MouseButtonRelease, event.button, event.held);
+        stripHeld = stripHeld && event.held != Qt::NoButton;
         return std::nullopt;
     case StormEvent::Kind::Move: {
         send(QEvent::MouseMove, Qt::NoButton, event.held);
