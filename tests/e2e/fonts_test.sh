@@ -83,7 +83,9 @@ box() { # x y width height
 }
 # A box of the layout (x y width height), as a label's line may grow, and inside a border.
 line() { set -- $1; box $1 $(($2 - 4)) $3 $(($4 + 8)); }
-inside() { set -- $1; box $(($1 + 2)) $(($2 + 2)) $(($3 - 4)) $(($4 - 4)); }
+# Inside a border of 2 pixels, or of $2: Qt 6.11's Fusion draws the button's frame up to a
+# device pixel further in at a scale of 1.25, and its antialiased edge is no text.
+inside() { in=${2:-2}; set -- $1; box $(($1 + in)) $(($2 + in)) $(($3 - 2 * in)) $(($4 - 2 * in)); }
 pixel() { # device x y of the screen
     import -window root -crop "1x1+$1+$2" -depth 8 rgb:- | od -An -tu1 | tr -s ' ' | sed 's/^ //'
 }
@@ -141,7 +143,7 @@ for locale in C ja_JP.UTF-8; do
                 echo "$(line "$shares_box")  50 ： 50"
                 echo "$(inside "$entry_end0_left $(entry_top 1) $entry_width $entry_height") 0"
                 echo "$(inside "$entry_end1_left $(entry_top 0) $entry_width $entry_height") 255"
-                echo "$(inside "$button_box") バージョン情報"
+                echo "$(inside "$button_box" 3) バージョン情報"
                 echo "$(box $swatch0_area) エラー"
             } >"$work/boxes"
             echo "== $row (scale $scale)"

@@ -130,7 +130,8 @@ hardening)
     wanted=-fstack-clash-protection
     [ "$(dpkg --print-architecture)" != amd64 ] || wanted="$wanted -fcf-protection"
     # (Qt's moc asks the compiler for its predefined macros too, with -E: that is no compile.)
-    compiles=$(grep -E '/usr/bin/c\+\+ .* -o [^ ]+\.o -c ' "$out/build.log") \
+    # (Debian 12 and 13 call the compiler c++, unstable's debhelper x86_64-linux-gnu-g++.)
+    compiles=$(grep -E '/usr/bin/([a-z0-9_]+-)*[cg]\+\+ .* -o [^ ]+\.o -c ' "$out/build.log") \
         || fail "no compiler call in the build log"
     for flag in $wanted; do
         lacking=$(echo "$compiles" | grep -v -e " $flag " || true)
@@ -162,10 +163,13 @@ lint)
     # exits 2 when a tag fails it and with another status when it could not check the package.
     need lintian
     status=0
-    # debian/control follows the newest policy (Debian 13's lintian knows it); Debian 12's lintian
-    # calls it newer than it knows.
+    # debian/control follows the newest policy (unstable's lintian knows it); Debian 12's and 13's
+    # lintian call it newer than they know. Unstable's lintian calls three things old or redundant
+    # that Debian 12 needs: compat 13 (the highest stable level of 12's debhelper), and Priority
+    # and Rules-Requires-Root given as their defaults (12's lintian asks for both).
     lintian --allow-root --pedantic --display-info --fail-on error,warning,info,pedantic \
-        --suppress-tags newer-standards-version \
+        --suppress-tags newer-standards-version,package-uses-old-debhelper-compat-version \
+        --suppress-tags redundant-priority-optional-field,redundant-rules-requires-root-no-field \
         --tag-display-limit 0 "$out"/tessalu_*.changes "$out"/tessalu_*.dsc \
         >"$build/lintian.log" 2>&1 || status=$?
     cat "$build/lintian.log"
