@@ -248,6 +248,10 @@ void Form1::showInformation(const std::u16string &title, const std::u16string &m
     AccessibleInformationBox box(
             QMessageBox::Information, fromU16(title), text, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
+    // Static text, as in the message boxes of other desktops. Selectable by the mouse (the
+    // toolkit's default) the message takes clicks to focus, and a screen reader that reads a
+    // dialog's unfocused labels (Orca 51) then skips it as a control of its own.
+    box.setTextInteractionFlags(Qt::NoTextInteraction);
     // Workaround (seen with Qt 6.4's own title bar under weston): a message box takes the width of
     // its two short lines, and the title bar, which centres the title and keeps it clear of its
     // three buttons, then cuts it to "バージョン". QMessageBox has no minimum width of its own, so

@@ -234,6 +234,11 @@ def main(program):
         inside = [describe(c)[:2] for c in descendants(box)]
         expect((LABEL, "Tessalu v1.0\n        by ＱＵＶＡ") in inside and (BUTTON, "OK") in inside,
                "in the version box: %r" % inside)
+        # A static text: a screen reader reads a dialog's labels that take no focus (Orca 51
+        # skips a focusable one as a control of its own).
+        message = next(c for c in descendants(box) if describe(c)[0] == LABEL)
+        expect(not fresh(message).get_state_set().contains(Atspi.StateType.FOCUSABLE),
+               "the version box's message takes the focus")
         box_window = session.window("バージョン情報")
         xdotool("windowfocus", "--sync", box_window)
         xdotool("key", "Return")
