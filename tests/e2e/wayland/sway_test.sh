@@ -29,6 +29,8 @@ for tool in sway swaymsg grim wtype dbus-run-session; do
     exit 77
 done
 
+sway_version=$(sway --version | sed -n 's/^sway version \([0-9]*\.[0-9]*\).*/\1/p')
+
 # Everything below runs inside a session bus of its own, as a desktop session would.
 if [ -z "${TESSALU_WAYLAND_INSIDE:-}" ]; then
     export TESSALU_WAYLAND_INSIDE=1
@@ -160,6 +162,15 @@ stop_app() {
     app_pid=
     [ "$status" = 0 ] || fail "the program exited with status $status"
     # A native start says nothing: no missing plugin, no fallback, no protocol warning.
+    # Sway 1.12 sends wl_keyboard.leave twice for the focused window when the seat's last
+    # keyboard goes (each wtype is a virtual keyboard of its own); Qt 6.11 reports the second as
+    # a compositor fault, rightly (the protocol log shows the two leaves with no enter between).
+    # That line alone is taken from sway 1.12.
+    if [ "$sway_version" = 1.12 ]; then
+        grep -vxF "qt.qpa.wayland: Ignoring unexpected wl_keyboard.leave event. wl_surface argument does not match the current focus This is most likely a compositor bug" \
+            "$work/app.err" >"$work/app.err.left" || true
+        mv "$work/app.err.left" "$work/app.err"
+    fi
     [ ! -s "$work/app.err" ] || fail "the program wrote to stderr"
 }
 
