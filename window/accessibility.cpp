@@ -121,11 +121,33 @@ QString pickInWords(const QColor &blend, float shareOfEnd0, float shareOfEnd1)
                       .arg(QString::number(shareOfEnd0), QString::number(shareOfEnd1));
 }
 
-void announcePick(QWidget *strip, const QColor &blend, float shareOfEnd0, float shareOfEnd1)
+PickAnnouncer::PickAnnouncer(QWidget *strip) : m_strip(strip)
+{
+    m_timer.setSingleShot(true);
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+        sayPending();
+    });
+}
+
+void PickAnnouncer::say(const QColor &blend, float shareOfEnd0, float shareOfEnd1)
 {
     // Nothing is said while nothing listens; a drag would build the words on every move.
-    if (QAccessible::isActive())
-        announce(strip, pickInWords(blend, shareOfEnd0, shareOfEnd1));
+    if (!QAccessible::isActive())
+        return;
+    m_pending = pickInWords(blend, shareOfEnd0, shareOfEnd1);
+    if (m_timer.isActive())
+        return;
+    const qint64 since = m_lastSaid.isValid() ? m_lastSaid.elapsed() : MinimumGap;
+    if (since >= MinimumGap)
+        sayPending();
+    else
+        m_timer.start(static_cast<int>(MinimumGap - since));
+}
+
+void PickAnnouncer::sayPending()
+{
+    announce(m_strip, m_pending);
+    m_lastSaid.start();
 }
 
 } // namespace window

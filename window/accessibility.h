@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 
 class QWidget;
 
@@ -25,7 +27,26 @@ QString levelsInWords(const QColor &colour);
 // "赤 1、緑 1、青 1、2色の比率 99.5 対 0.5".
 QString pickInWords(const QColor &blend, float shareOfEnd0, float shareOfEnd1);
 
-// Has screen readers say a pick made on `strip`, once it is shown whole.
-void announcePick(QWidget *strip, const QColor &blend, float shareOfEnd0, float shareOfEnd1);
+// Has screen readers say the picks made on a strip, each once it is shown whole. Orca 48 and
+// later drop an announcement that reaches them within a tenth of a second of the program's one
+// before, so in a drag every pick after the first would go unsaid, the one where the pointer
+// comes to rest included. Picks are said at most once in MinimumGap: at once when the last was
+// said longer ago, else the newest when the time is up.
+class PickAnnouncer
+{
+public:
+    static constexpr int MinimumGap = 200; // ms
+
+    explicit PickAnnouncer(QWidget *strip);
+    void say(const QColor &blend, float shareOfEnd0, float shareOfEnd1);
+
+private:
+    void sayPending();
+
+    QWidget *m_strip;
+    QString m_pending;
+    QTimer m_timer;
+    QElapsedTimer m_lastSaid;
+};
 
 } // namespace window

@@ -120,6 +120,7 @@ void Form1::createControls()
 
     Picture2 = new Strip(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
+    m_pickAnnouncer = std::make_unique<PickAnnouncer>(Picture2);
     Picture2->setGeometry(78, 96, 205, 33);
 
     for (int j = 2; j >= 0; --j) {
@@ -154,7 +155,7 @@ void Form1::describeForScreenReaders()
     // Entries, the strip and the button get fixed names; a swatch's name tells its colour too
     // (accessibility.cpp). The readout labels keep their captions as names: a new caption goes
     // out as a name change, which screen readers drop for labels (Orca: "Ignoring event type due
-    // to role"), so each pick is also announced once complete (announcePick).
+    // to role"), so each pick is also announced once complete (PickAnnouncer).
     for (int i = 0; i < 3; ++i)
         Label1[i]->setAccessibleDescription(
                 QStringLiteral("右の2つの入力欄は、端 0 と端 1 の%1の値").arg(componentName(i)));
@@ -237,7 +238,7 @@ void Form1::setLabelCaption(int label, const std::u16string &caption)
 
 void Form1::announcePick(mixer::ColourValue blend, float shareOfEnd0, float shareOfEnd1)
 {
-    window::announcePick(Picture2, toQColor(blend), shareOfEnd0, shareOfEnd1);
+    m_pickAnnouncer->say(toQColor(blend), shareOfEnd0, shareOfEnd1);
 }
 
 void Form1::showInformation(const std::u16string &title, const std::u16string &message)

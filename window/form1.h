@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -15,6 +16,7 @@ class QPushButton;
 namespace window {
 
 class Entry;
+class PickAnnouncer;
 class Strip;
 class Swatch;
 
@@ -55,6 +57,7 @@ private:
     void connectEvents();
 
     mixer::Mixer m_mixer;
+    std::unique_ptr<PickAnnouncer> m_pickAnnouncer;
 };
 
 } // namespace window

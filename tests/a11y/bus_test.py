@@ -5,6 +5,9 @@ entry exposed and cleared, the events of a pick, and the version box.
 
 Usage (inside tools/with-xvfb): bus_test.py path/to/tessalu"""
 
+import re
+import time
+
 from a11y_session import (Failure, Session, announces, layout, pump, run, strip_point, wait_for,
                           xdotool)
 from gi.repository import Atspi
@@ -177,22 +180,25 @@ def main(program):
                 expect(describe(notice)[:2] == (Atspi.Role.NOTIFICATION, said),
                        "the notice in the tree: %r" % (describe(notice),))
 
-        # A drag: one polite announcement for each accepted pick, none for the moves that leave
-        # the strip.
+        # A drag: polite announcements of accepted picks, in order, at most one in 0.2 s, the
+        # last the pick where the pointer rests; none for the moves that leave the strip.
         mark = recorder.mark()
         xdotool("mousemove", "--window", window, *strip_point(50), "mousedown", 1)
         for column in (80, 120, 200, 230, 260):
             xdotool("mousemove", "--window", window, *strip_point(column))
         xdotool("mouseup", 1)
-        wait_for(lambda: name(readouts[3]) == " 0 ： 100", "the drag to reach column 200")
+        last = "赤 255、緑 255、青 255、2色の比率 0 対 100"
+        wait_for(lambda: [text for text, _ in announcements(recorder.since(mark))][-1:] == [last],
+                 "the drag's last pick to be announced",
+                 lambda: repr(announcements(recorder.since(mark))))
+        time.sleep(0.3)
         settle(app)
         events = recorder.since(mark)
         picks = sum(renamed([e], readouts[3]) for e in events)
-        said = announcements(events)
-        expect(1 <= picks <= 4 and len(said) == picks,
-               "drag: %d picks, announcements %r" % (picks, said))
-        expect(said[-1][0] == "赤 255、緑 255、青 255、2色の比率 0 対 100",
-               "drag: last announcement %r" % (said[-1],))
+        said = [text for text, _ in announcements(events)]
+        columns = [int(re.search(r"対 (\d+)", text).group(1)) for text in said]
+        expect(1 <= len(said) <= picks <= 4 and columns == sorted(set(columns))
+               and said[-1] == last, "drag: %d picks, announcements %r" % (picks, said))
 
         # An entry: the swatch's name follows every keystroke, and nothing is announced.
         mark = recorder.mark()

@@ -156,8 +156,9 @@ def main(program):
               lambda u: u.endswith("赤 127、緑 127、青 127、2色の比率 50 対 50"))
 
         # A drag, as fast as the events go. Orca speaks each announcement it takes over what it
-        # was saying, and drops one that follows another within a tenth of a second; either way
-        # it never reads out a column the pointer has already left behind a later one.
+        # was saying, and (48 and later) drops one that follows another within a tenth of a
+        # second; the program says picks no closer together than that, so Orca says them in
+        # order, and the last one it says is where the pointer came to rest.
         if announces():
             mark = log.mark()
             xdotool("mousemove", "--window", window, *strip_point(0), "mousedown", 1)
@@ -165,7 +166,7 @@ def main(program):
                 xdotool("mousemove", "--window", window, *strip_point(column))
             xdotool("mouseup", 1)
             last = "赤 255、緑 255、青 255、2色の比率 0 対 100"
-            wait_for(lambda: last in log.since(mark), "Orca to receive the drag's last pick")
+            heard(mark, "the drag's last pick", lambda u: u == last)
             # Each announcement as Orca takes it: detail1 1 is polite.
             received = re.findall(r"EVENT MANAGER: object:announcement for .*\(1, 0, (.*)\)$",
                                   log.since(mark), re.M)
@@ -175,8 +176,10 @@ def main(program):
             shares = [float(u.split("2色の比率 ")[1].split(" 対")[0]) for u in spoken]
             expect(received and all("2色の比率" in r for r in received),
                    "drag: Orca received %r" % received)
-            expect(shares == sorted(shares, reverse=True) and set(spoken) <= set(received),
-                   "drag: spoken out of order or unsent: %r of %r" % (spoken, received))
+            expect(shares == sorted(shares, reverse=True) and set(spoken) <= set(received)
+                   and spoken[-1] == last,
+                   "drag: spoken out of order, unsent or not ending where the pointer rests: "
+                   "%r of %r" % (spoken, received))
             print("drag: %d polite announcements, %d spoken, %d dropped by Orca"
                   % (len(received), len(spoken), dropped))
 
