@@ -162,20 +162,24 @@ lint)
     # Every tag at --pedantic fails, overrides (with their reasons in debian/) aside. lintian
     # exits 2 when a tag fails it and with another status when it could not check the package.
     need lintian
-    status=0
     # debian/control follows the newest policy (unstable's lintian knows it); Debian 12's and 13's
     # lintian call it newer than they know. Unstable's lintian calls three things old or redundant
     # that Debian 12 needs: compat 13 (the highest stable level of 12's debhelper), and Priority
-    # and Rules-Requires-Root given as their defaults (12's lintian asks for both).
+    # and Rules-Requires-Root given as their defaults (12's lintian asks for both). Those tags
+    # are taken from the report, not suppressed: a lintian that does not know a tag refuses to
+    # suppress it.
+    taken='newer-standards-version|package-uses-old-debhelper-compat-version'
+    taken="$taken|redundant-priority-optional-field|redundant-rules-requires-root-no-field"
+    status=0
     lintian --allow-root --pedantic --display-info --fail-on error,warning,info,pedantic \
-        --suppress-tags newer-standards-version,package-uses-old-debhelper-compat-version \
-        --suppress-tags redundant-priority-optional-field,redundant-rules-requires-root-no-field \
         --tag-display-limit 0 "$out"/tessalu_*.changes "$out"/tessalu_*.dsc \
         >"$build/lintian.log" 2>&1 || status=$?
     cat "$build/lintian.log"
     [ "$status" -eq 0 ] || [ "$status" -eq 2 ] \
         || fail "lintian could not check the package (exit status $status)"
-    [ "$status" -eq 0 ] || fail "lintian reports the tags above"
+    left=$(grep -E '^[EWIPX]: ' "$build/lintian.log" \
+        | grep -vE "^[A-Z]: [^ ]+( [a-z]+)?: ($taken)( |$)" || true)
+    [ -z "$left" ] || fail "lintian reports the tags above: $left"
     echo "lintian --pedantic: nothing to report"
     ;;
 
