@@ -191,6 +191,7 @@ def main(program):
         wait_for(lambda: [text for text, _ in announcements(recorder.since(mark))][-1:] == [last],
                  "the drag's last pick to be announced",
                  lambda: repr(announcements(recorder.since(mark))))
+        # Then longer than the gap between announcements: nothing is said after the last pick.
         time.sleep(0.3)
         settle(app)
         events = recorder.since(mark)
