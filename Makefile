@@ -4,12 +4,12 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-install format bench bench-peers package test-asan memcheck fuzz storm soak screenshot clean
+.PHONY: all deps configure build run check test test-install format bench bench-peers package test-asan memcheck fuzz storm soak screenshot clean
 
 all: build
 
-# The Debian packages a target needs, by purpose (the sections of tools/debian-packages.txt):
-# building and running by default; each target below that needs more adds its own, which holds
+# The Debian packages a target needs, by purpose: "build" is debian/control's Build-Depends,
+# the others are sections of tools/debian-packages.txt. Building and running by default; each target below that needs more adds its own, which holds
 # for its prerequisites too (deps among them). deps runs once a make, for the first goal named:
 # `make test run` installs what both need, `make run test` only what run needs.
 PURPOSES = build run
@@ -26,8 +26,15 @@ test-debian13 test-debian-unstable: PURPOSES = debian
 deps:
 	@tools/install-deps $(PURPOSES)
 
+# make build (or plain make) only builds: it installs nothing, and CMake says what is missing.
+# Every other target installs what it needs first.
+INSTALL_DEPS = deps
+ifeq ($(filter-out all build configure,$(or $(MAKECMDGOALS),all)),)
+INSTALL_DEPS =
+endif
+
 # CMake's warnings show; its progress does not.
-configure: deps
+configure: $(INSTALL_DEPS)
 	@cmake -S . -B $(BUILD) --log-level=WARNING $(CMAKE_FLAGS)
 
 build: configure
@@ -35,6 +42,11 @@ build: configure
 
 run: build
 	@$(BUILD)/tessalu
+
+# The quick loop: the mixer's unit tests and the window's tests on the offscreen platform, in
+# seconds. make test runs them too, with everything else.
+check: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L '^(unit|window)$$'
 
 # Every test that leaves the machine as it was. Tests labelled "host" change the machine (they
 # install the package with apt-get) and run only through test-install.
