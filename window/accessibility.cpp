@@ -1,17 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "accessibility.h"
 
-#include "accessible_information_box.h"
 #include "swatch.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QWidget>
-
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-#include "form1.h"
-#include "notice.h"
-#endif
 
 namespace window {
 
@@ -48,34 +43,131 @@ private:
     }
 };
 
-// A dialog in the modal state, where the toolkit would describe a message box as an alert.
-class InformationBoxAccessible final : public QAccessibleWidget
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+
+// Workaround for Qt before 6.8, which cannot announce. Orca 43 speaks a change away from the focus
+// only when a notification shows: names, descriptions, values and texts of other objects it
+// leaves unsaid, a label's name change it drops by its role. So a window holds a notice that is
+// never drawn and takes no focus, and "shows" it with each text.
+class Notice final : public QObject
 {
 public:
-    explicit InformationBoxAccessible(QWidget *box)
-        : QAccessibleWidget(box, QAccessible::Dialog) { }
+    explicit Notice(QWidget *window) : QObject(window), m_window(window) { }
 
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.modal = widget()->isModal();
-        return state;
-    }
+    QWidget *owner() const { return m_window; }
+    QString text;
+
+private:
+    QWidget *m_window;
 };
+
+Notice *noticeOf(const QWidget *window)
+{
+    for (QObject *child : window->children())
+        if (auto *notice = dynamic_cast<Notice *>(child))
+            return notice;
+    return nullptr;
+}
+
+class NoticeAccessible final : public QAccessibleObject
+{
+public:
+    explicit NoticeAccessible(Notice *notice) : QAccessibleObject(notice), m_notice(notice) { }
+
+    QWindow *window() const override { return m_notice->owner()->windowHandle(); }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_notice->owner());
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? m_notice->text : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    Notice *m_notice;
+};
+
+// The window with its notice, once it has one, as its last child, so that the tree holds what
+// the events name.
+class WindowAccessible final : public QAccessibleWidget
+{
+public:
+    explicit WindowAccessible(QWidget *window) : QAccessibleWidget(window) { }
+
+    int childCount() const override { return QAccessibleWidget::childCount() + (notice() ? 1 : 0); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index == QAccessibleWidget::childCount() && notice())
+            return QAccessible::queryAccessibleInterface(notice());
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (child && child->object() && child->object() == notice())
+            return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+private:
+    Notice *notice() const { return noticeOf(widget()); }
+};
+
+void say(QWidget *about, const QString &text)
+{
+    QWidget *window = about->window();
+    Notice *notice = noticeOf(window);
+    if (!notice) {
+        notice = new Notice(window);
+        QAccessible::registerAccessibleInterface(new NoticeAccessible(notice));
+        QAccessibleEvent created(notice, QAccessible::ObjectCreated);
+        QAccessible::updateAccessibility(&created);
+    }
+    notice->text = text;
+    QAccessibleEvent named(notice, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+QAccessibleInterface *windowInterface(QWidget *window)
+{
+    return new WindowAccessible(window);
+}
+
+#else
+
+void say(QWidget *about, const QString &text)
+{
+    // Polite: it claims no right to cut in. Orca 48 says each one over what it was saying and
+    // drops one that comes within a tenth of a second of the last, so a drag is heard where it
+    // pauses and never read out column by column behind the pointer.
+    QAccessibleAnnouncementEvent event(about, text);
+    event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+    QAccessible::updateAccessibility(&event);
+}
+
+// A window holds no notice: the toolkit's own interface serves.
+QAccessibleInterface *windowInterface(QWidget *)
+{
+    return nullptr;
+}
+
+#endif
 
 QAccessibleInterface *accessibleInterface(const QString &className, QObject *object)
 {
-    const auto is = [&className](const QMetaObject &type) {
-        return className == QLatin1String(type.className());
-    };
-    if (is(Swatch::staticMetaObject))
+    if (className == QLatin1String(Swatch::staticMetaObject.className()))
         return new SwatchAccessible(static_cast<Swatch *>(object));
-    if (is(AccessibleInformationBox::staticMetaObject))
-        return new InformationBoxAccessible(static_cast<QWidget *>(object));
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    if (is(Form1::staticMetaObject))
-        return Notice::windowInterface(static_cast<QWidget *>(object));
-#endif
+    // A plain window, which the toolkit knows by no class of its own, Form1 among them.
+    if (className == QLatin1String(QWidget::staticMetaObject.className())
+            && static_cast<QWidget *>(object)->isWindow())
+        return windowInterface(static_cast<QWidget *>(object));
     return nullptr;
 }
 
@@ -92,18 +184,13 @@ void installAccessibleInterfaces()
 
 void announce(QWidget *about, const QString &text)
 {
-    if (!QAccessible::isActive())
-        return;
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // Polite: it claims no right to cut in. Orca 48 says each one over what it was saying and
-    // drops one that comes within a tenth of a second of the last, so a drag is heard where it
-    // pauses and never read out column by column behind the pointer.
-    QAccessibleAnnouncementEvent event(about, text);
-    event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
-    QAccessible::updateAccessibility(&event);
-#else
-    Notice::say(about->window(), text);
-#endif
+    if (QAccessible::isActive())
+        say(about, text);
+}
+
+void announceDrawnText(Swatch *swatch, const QString &text)
+{
+    announce(swatch, swatch->accessibleName() + QLatin1Char(' ') + text);
 }
 
 QString levelsInWords(const QColor &colour)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What screen readers learn beyond the toolkit's defaults: the accessible interfaces of the
-// window's own kinds of control, and spoken notices of changes that happen away from the focus.
+// What screen readers learn beyond the toolkit's defaults: the swatches and the picks in words,
+// and spoken notices of changes that happen away from the focus.
 #pragma once
 
 #include <QColor>
@@ -12,14 +12,19 @@ class QWidget;
 
 namespace window {
 
-// Makes the toolkit describe the swatches, the information box and (where notices need it) the
-// window with this module's interfaces. Process-wide and idempotent; must run before the first
-// of those widgets is described, which Form1 does before it names its controls.
+class Swatch;
+
+// Makes the toolkit describe the swatches, and (where notices need it) plain windows, with this
+// module's interfaces. Process-wide and idempotent; must run before the first of those widgets is
+// described, which Form1 does before it names its controls.
 void installAccessibleInterfaces();
 
 // Has screen readers say a text without moving the focus. `about` is the control the text is
 // about. Nothing happens while no assistive technology listens.
 void announce(QWidget *about, const QString &text);
+// Has screen readers say a text just drawn on a swatch, after the swatch's name: a sighted user
+// sees it appear wherever the focus is.
+void announceDrawnText(Swatch *swatch, const QString &text);
 
 // The blend's levels as they are said: "赤 12、緑 34、青 56".
 QString levelsInWords(const QColor &colour);

@@ -2,17 +2,15 @@
 #include "form1.h"
 
 #include "accessibility.h"
-#include "accessible_information_box.h"
 #include "application_icon.h"
 #include "entry.h"
+#include "information_box.h"
 #include "maximise_guard.h"
 #include "strip.h"
 #include "swatch.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <algorithm>
@@ -223,7 +221,9 @@ void Form1::setSwatchColour(int swatch, mixer::ColourValue colour)
 
 void Form1::drawSwatchText(int swatch, int x, int y, const std::u16string &text)
 {
-    Picture1.at(static_cast<std::size_t>(swatch))->drawText(QPoint(x, y), fromU16(text));
+    Swatch *drawn = Picture1.at(static_cast<std::size_t>(swatch));
+    drawn->drawText(QPoint(x, y), fromU16(text));
+    announceDrawnText(drawn, fromU16(text));
 }
 
 void Form1::drawStripLine(int x, int y1, int y2, mixer::ColourValue colour)
@@ -246,24 +246,7 @@ void Form1::showInformation(const std::u16string &title, const std::u16string &m
     // A CR LF pair is one line break on screen.
     QString text = fromU16(message);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    AccessibleInformationBox box(
-            QMessageBox::Information, fromU16(title), text, QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    // Static text, as in the message boxes of other desktops. Selectable by the mouse (the
-    // toolkit's default) the message takes clicks to focus, and a screen reader that reads a
-    // dialog's unfocused labels (Orca 51) then skips it as a control of its own.
-    box.setTextInteractionFlags(Qt::NoTextInteraction);
-    // Workaround (seen with Qt 6.4's own title bar under weston): a message box takes the width of
-    // its two short lines, and the title bar, which centres the title and keeps it clear of its
-    // three buttons, then cuts it to "バージョン". QMessageBox has no minimum width of its own, so
-    // a spacer across its layout leaves room for the title and the buttons' 80 px on each side.
-    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
-        constexpr int TitleBarExtras = 160;
-        const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + TitleBarExtras;
-        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                grid->rowCount(), 0, 1, grid->columnCount());
-    }
-    MaximiseGuard::install(&box);
+    InformationBox box(fromU16(title), text, this);
     box.exec();
 }
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Keeps a fixed-size top-level window alive and at its size when the platform maximises it anyway.
-// On Wayland compositors that leave the title bar to the client, Qt 6.4 draws a maximise button
-// on every window; the compositor then demands the maximised size, and a window that keeps its
-// fixed size instead is cut off with a protocol error. The guard lets the window take that size
-// for the moment and asks straight away to be restored to its own.
+// Workaround for the toolkit's own title bar (Qt 6.4 and 6.8 seen): on Wayland compositors that
+// leave the title bar to the client, it has a maximise button on every window; the compositor then
+// demands the maximised size, and a window that keeps its fixed size instead is cut off with a
+// protocol error. The guard lets the window take that size for the moment and asks straight away
+// to be restored to its own.
 #pragma once
 
 #include <QObject>

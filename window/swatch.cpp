@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "swatch.h"
 
-#include "accessibility.h"
 #include "luminance.h"
 #include "sunken_border.h"
 
@@ -38,8 +37,8 @@ Swatch::Swatch(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-// The swatch's name carries its colour and texts in words (accessibility.cpp): every change of
-// either is a change of name, which screen readers follow.
+// Screen readers know a swatch by a name that tells its colour and texts: every change of either
+// is a change of name, which they follow.
 void Swatch::nameChanged()
 {
     QAccessibleEvent event(this, QAccessible::NameChanged);
@@ -64,8 +63,6 @@ void Swatch::drawText(const QPoint &twips, const QString &text)
     m_texts.append({ twips, text });
     update();
     nameChanged();
-    // A sighted user sees the text appear wherever the focus is; so is it heard.
-    announce(this, accessibleName() + QLatin1Char(' ') + text);
 }
 
 QStringList Swatch::texts() const

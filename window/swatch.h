@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A colour swatch: a background colour in a sunken border, and the texts drawn on it since the
-// colour was last set. Text positions are in twips, 15 to a pixel. Screen readers get the colour
-// and the texts in words (accessibility.cpp), and hear every text drawn.
+// colour was last set. Text positions are in twips, 15 to a pixel.
 #pragma once
 
 #include <QColor>

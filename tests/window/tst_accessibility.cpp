@@ -3,9 +3,9 @@
 // description and value, the wording of a pick, and the version box. What crosses the AT-SPI
 // bus, and what Orca says, is tested in tests/a11y.
 #include "accessibility.h"
-#include "accessible_information_box.h"
 #include "entry.h"
 #include "form1.h"
+#include "information_box.h"
 #include "strip.h"
 #include "swatch.h"
 
@@ -169,7 +169,7 @@ void TestAccessibility::versionBoxIsAModalDialog()
         box->close();
     });
     form.Command1_Click();
-    QCOMPARE(kind, QStringLiteral("window::AccessibleInformationBox"));
+    QCOMPARE(kind, QStringLiteral("window::InformationBox"));
     QCOMPARE(role, QAccessible::Dialog);
     QVERIFY(state.modal);
     QCOMPARE(name, QStringLiteral("バージョン情報"));
