@@ -13,6 +13,7 @@ void drawSunkenBorder(QPainter &painter, const QRect &rect, const QPalette &pale
     // Two rings, dark above and left and light below and right, as the classic sunken panel:
     // outer Dark and Light, inner Shadow and Midlight. Drawn as one-pixel lines so that no
     // antialiasing or pen width can blur it.
+    // Not qDrawWinPanel: scaled, it draws rings one device pixel wide and leaves a gap (Qt 6.4).
     const auto ring = [&painter](const QRect &r, const QColor &topLeft, const QColor &bottomRight) {
         painter.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), topLeft);
         painter.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), topLeft);
