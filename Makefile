@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run check test test-install format bench bench-peers package test-asan memcheck fuzz storm soak screenshot clean
+.PHONY: all deps configure build run check test test-install format bench bench-peers package test-asan memcheck fuzz storm soak screenshot clean web
 
 all: build
 
@@ -13,7 +13,7 @@ all: build
 # for its prerequisites too (deps among them). deps runs once a make, for the first goal named:
 # `make test run` installs what both need, `make run test` only what run needs.
 PURPOSES = build run
-test test-install test-asan: PURPOSES += test package
+test test-install test-asan: PURPOSES += test package web
 memcheck: PURPOSES += test memcheck
 package: PURPOSES += package
 format: PURPOSES = format
@@ -22,6 +22,7 @@ fuzz: PURPOSES += fuzz
 bench bench-peers: PURPOSES += test bench
 screenshot: PURPOSES += test
 test-debian13 test-debian-unstable: PURPOSES = debian
+web: PURPOSES = web
 
 deps:
 	@tools/install-deps $(PURPOSES)
@@ -141,6 +142,27 @@ test-debian13: deps
 	@tools/test-debian 13
 test-debian-unstable: deps
 	@tools/test-debian unstable
+
+# The page: the mixer and a WindowOps over the document, built with Emscripten into one file,
+# $(BUILD)/web/tessalu.html, that opens offline from disk or from any static host. The module is
+# compiled synchronously, so the window is first drawn with its strip; its policy lets the page
+# load nothing (web/seal.py). Debian's emcc finds its JavaScript modules through NODE_PATH under a
+# node that is not Debian's.
+WEB_PAGE = $(BUILD)/web/tessalu.html
+WEB_SOURCES = $(wildcard mixer/*.cpp mixer/*.h) web/page.cpp web/page.h web/main.cpp \
+	web/library.js web/events.js web/shell.html web/seal.py
+WEB_FLAGS = -std=c++20 -Oz -Wall -Wextra -Wpedantic -fno-exceptions -Imixer -Iweb \
+	-sSINGLE_FILE=1 -sDYNAMIC_EXECUTION=0 -sWASM_ASYNC_COMPILATION=0 -sENVIRONMENT=web \
+	-sFILESYSTEM=0 -sMALLOC=emmalloc -sSUPPORT_LONGJMP=0 --no-entry \
+	-sMINIFY_HTML=0
+web: deps
+	@$(MAKE) $(WEB_PAGE)
+$(WEB_PAGE): $(WEB_SOURCES)
+	@mkdir -p $(@D)
+	NODE_PATH=/usr/share/nodejs emcc $(WEB_FLAGS) mixer/*.cpp web/page.cpp web/main.cpp \
+		--js-library web/library.js --post-js web/events.js --shell-file web/shell.html -o $@.tmp.html
+	@python3 web/seal.py $@.tmp.html && mv $@.tmp.html $@
+	@ls -l $@
 
 # Writes docs/screenshot.png of the running window under Xvfb.
 screenshot: build

@@ -7,6 +7,15 @@
 #include <limits>
 #include <string>
 
+// Emscripten 3.1 (clang 14's libc++, Debian 12) has no floating-point from_chars or to_chars; the
+// C library's strtod and snprintf stand in for them there, with the same results.
+#if !defined(__cpp_lib_to_chars) || defined(TESSALU_CHARCONV_FALLBACK)
+#define TESSALU_USE_C_NUMBERS 1
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#endif
+
 namespace mixer {
 
 namespace {
@@ -56,6 +65,45 @@ std::u16string widened(std::string_view ascii)
     return std::u16string(ascii.begin(), ascii.end());
 }
 
+// Digits with at most one '.', as LevelFromText collects them; nothing when out of range.
+std::optional<double> magnitudeOf(const std::string &ascii)
+{
+    double magnitude = 0;
+#ifdef TESSALU_USE_C_NUMBERS
+    // The text holds digits and a point only, which strtod reads alike in every locale. Out of
+    // range as for from_chars: too large, or too small for any value but 0 (without the check it
+    // would be taken as 0); a subnormal value, for which strtod also reports ERANGE, is in range.
+    char *stop = nullptr;
+    errno = 0;
+    magnitude = std::strtod(ascii.c_str(), &stop);
+    if ((errno == ERANGE && (magnitude == 0 || std::isinf(magnitude)))
+            || stop != ascii.c_str() + ascii.size())
+        return std::nullopt;
+#else
+    const char *last = ascii.data() + ascii.size();
+    const auto [stop, error] = std::from_chars(ascii.data(), last, magnitude);
+    if (error != std::errc() || stop != last) // out of range: far beyond 16 bits
+        return std::nullopt;
+#endif
+    return magnitude;
+}
+
+// At most seven significant digits, the shortest of them: printf's %.7g.
+std::string sevenDigits(float value)
+{
+    constexpr int Digits = std::numeric_limits<float>::digits10 + 1;
+    char buffer[32];
+#ifdef TESSALU_USE_C_NUMBERS
+    const int length =
+            std::snprintf(buffer, sizeof buffer, "%.*g", Digits, static_cast<double>(value));
+    return std::string(buffer, static_cast<std::size_t>(length));
+#else
+    const auto result = std::to_chars(
+            buffer, buffer + sizeof buffer, value, std::chars_format::general, Digits);
+    return std::string(buffer, result.ptr);
+#endif
+}
+
 } // namespace
 
 double roundHalfEven(double value)
@@ -94,12 +142,10 @@ std::optional<std::int16_t> LevelFromText(std::u16string_view text, char16_t dec
     if (digits == 0 || i != end)
         return std::nullopt;
 
-    double magnitude = 0;
-    const char *last = ascii.data() + ascii.size();
-    const auto [stop, error] = std::from_chars(ascii.data(), last, magnitude);
-    if (error != std::errc() || stop != last) // out of range: far beyond 16 bits
+    const auto magnitude = magnitudeOf(ascii);
+    if (!magnitude) // out of range: far beyond 16 bits
         return std::nullopt;
-    const double value = sign * roundHalfEven(magnitude);
+    const double value = sign * roundHalfEven(*magnitude);
     if (value < std::numeric_limits<std::int16_t>::min()
             || value > std::numeric_limits<std::int16_t>::max())
         return std::nullopt;
@@ -118,12 +164,7 @@ std::u16string NumberText(float value)
 {
     if (value == 0.0f) // also -0
         return u" 0";
-    // Shortest text of at most seven significant digits, like printf's %.7G without the
-    // trailing zeros.
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-            std::chars_format::general, std::numeric_limits<float>::digits10 + 1);
-    std::string text(buffer, result.ptr);
+    std::string text = sevenDigits(value);
     const bool negative = text.front() == '-';
     if (negative)
         text.erase(0, 1);

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+// The page's events, each forwarded to one event procedure (main.cpp): entries, the strip, the
+// version button. Runs once the module is ready, before the page is first drawn.
+(function () {
+    var strip = document.getElementById('Picture2');
+    var canvas = document.getElementById('Strip');
+
+    // The browser's language names the decimal separator; a language no locale knows (WebKitGTK
+    // under LANG=C.UTF-8 reports "C", which Intl refuses) leaves the point.
+    function decimalSeparator() {
+        var languages = (navigator.languages || []).concat([navigator.language]);
+        for (var i = 0; i < languages.length; ++i) {
+            try {
+                var parts = new Intl.NumberFormat(languages[i]).formatToParts(1.5);
+                for (var j = 0; j < parts.length; ++j)
+                    if (parts[j].type === 'decimal' && parts[j].value.length === 1)
+                        return parts[j].value.charCodeAt(0);
+            } catch (e) {
+            }
+        }
+        return 46;
+    }
+
+    // The canvas gets one pixel of its own for each device pixel it covers, so that the picture
+    // is drawn by whole device pixels, crisp at any scale.
+    var scale = 0;
+    function onLayoutGrid(css) {
+        return Math.round(css * 64) / 64;
+    }
+    function measure(deviceBox) {
+        scale = window.devicePixelRatio || 1;
+        var box = canvas.getBoundingClientRect();
+        var width = deviceBox ? deviceBox.inlineSize
+                : Math.round(onLayoutGrid(box.right) * scale) - Math.round(onLayoutGrid(box.left) * scale);
+        var height = deviceBox ? deviceBox.blockSize
+                : Math.round(onLayoutGrid(box.bottom) * scale) - Math.round(onLayoutGrid(box.top) * scale);
+        _tessaluStripDevice(width, height, scale);
+    }
+    _tessaluStart(decimalSeparator());
+    measure(null);
+    new ResizeObserver(function (entries) {
+        var entry = entries[entries.length - 1];
+        measure(entry.devicePixelContentBoxSize ? entry.devicePixelContentBoxSize[0] : null);
+    }).observe(canvas, { box: 'device-pixel-content-box' });
+    // Zoom changes the scale without a resize where the observer has no device box (WebKit).
+    function watchScale() {
+        matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)').addEventListener(
+                'change', function () { measure(null); watchScale(); }, { once: true });
+    }
+    watchScale();
+    window.addEventListener('resize', function () { measure(null); });
+
+    // Entries: every change the user makes is entered, a composition once, when committed.
+    var entered = [];
+    var composing = false;
+    function enter(entry, index) {
+        if (entry.value === entered[index])
+            return;
+        entered[index] = entry.value;
+        _tessaluTextChange(index);
+    }
+    // Pasted and dropped text is cleaned as it is typed: no control characters or line breaks
+    // (a spreadsheet's cell ends in one), and cut to the room left in the entry.
+    function insertCleaned(entry, text) {
+        text = text.replace(/[\u0000-\u001f\u007f-\u009f\u2028\u2029]/g, '');
+        var start = entry.selectionStart, end = entry.selectionEnd;
+        text = text.slice(0, Math.max(0, 3 - (entry.value.length - (end - start))));
+        if (!text && start === end)
+            return;
+        entry.setRangeText(text, start, end, 'end');
+    }
+    for (var i = 0; i < 6; ++i) {
+        (function (entry, index) {
+            entered[index] = entry.value;
+            entry.addEventListener('input', function (event) {
+                if (!event.isComposing && !composing)
+                    enter(entry, index);
+            });
+            entry.addEventListener('compositionstart', function () { composing = true; });
+            entry.addEventListener('compositionend', function () {
+                composing = false;
+                enter(entry, index);
+            });
+            entry.addEventListener('beforeinput', function (event) {
+                if (event.inputType !== 'insertFromPaste' && event.inputType !== 'insertFromDrop')
+                    return;
+                var text = event.data != null ? event.data
+                        : event.dataTransfer ? event.dataTransfer.getData('text/plain') : '';
+                event.preventDefault();
+                insertCleaned(entry, text);
+                enter(entry, index);
+            });
+        })(document.getElementById('Text1_' + i), i);
+    }
+
+    // The strip: a press of any button, pen or finger picks, and so does a move while one is held,
+    // also outside the strip once pressed on it. It takes no focus and scrolls nothing.
+    function shift(event) {
+        return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
+    }
+    function pointer(down, buttons, event) {
+        var box = canvas.getBoundingClientRect();
+        _tessaluPointer(down, buttons, shift(event), event.clientX, event.clientY, box.left,
+                box.top, scale);
+    }
+    var ButtonOf = [1, 4, 2, 8, 8];
+    strip.addEventListener('pointerdown', function (event) {
+        // A composition in progress is committed first, into its entry, as leaving it would.
+        var focused = document.activeElement;
+        if (composing && focused && focused.id.indexOf('Text1_') === 0) {
+            focused.blur();
+            focused.focus();
+        }
+        strip.setPointerCapture(event.pointerId);
+        pointer(1, ButtonOf[event.button] || 1, event);
+    });
+    strip.addEventListener('pointermove', function (event) {
+        // A further button pressed during a drag comes as a move; it picks as a press does.
+        pointer(0, event.buttons & 15, event);
+    });
+    // The pointer's default actions: focus, text selection, middle-button scrolling.
+    strip.addEventListener('mousedown', function (event) { event.preventDefault(); });
+    strip.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+
+    document.getElementById('Command1').addEventListener('click', function () {
+        _tessaluCommand1Click();
+    });
+
+    document.getElementById('Text1_0').focus();
+})();
