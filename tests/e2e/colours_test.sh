@@ -8,14 +8,13 @@ set -eu
 tessalu=$(realpath "$1")
 scheme=$2
 here=$(dirname "$(realpath "$0")")
-screen_width=640
-
-. "$here/own_display.sh"
+. "$here/harness.sh"
+require Xvfb xdotool import convert
+on_own_display 640x480 "$@"
 
 app_pid=
 processes=app_pid
-. "$here/harness.sh"
-. "$here/screen.sh"
+begin_test
 
 # The colour roles in qt6ct's order: WindowText Button Light Midlight Dark Mid Text BrightText
 # ButtonText Base Window Shadow Highlight HighlightedText Link LinkVisited AlternateBase NoRole
@@ -56,11 +55,7 @@ env -u QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME=qt6ct "$tessalu" 2>"$work/app.err"
 app_pid=$!
 find_window
 # The pixels of a w x h box of the client area at (x, y), one "r g b" a line.
-box() { # x y w h
-    convert -size ${screen_width}x480 -depth 8 "rgb:$work/screen.rgb" \
-        -crop "$3x$4+$((origin_x + $1))+$((origin_y + $2))" -depth 8 rgb:- \
-        | od -An -v -tu1 -w3 | awk '{ $1 = $1; print }'
-}
+box() { box_pixels $((origin_x + $1)) $((origin_y + $2)) "$3" "$4"; } # x y w h
 # Rec. 709 luma of "r g b", for darker and lighter.
 luma() { echo "$1" | awk '{ printf "%.2f\n", 0.2126 * $1 + 0.7152 * $2 + 0.0722 * $3 }'; }
 lighter() { awk -v a="$(luma "$1")" -v b="$(luma "$2")" 'BEGIN { exit !(a > b) }'; }
@@ -68,16 +63,11 @@ not_lighter() { ! lighter "$1" "$3" && ! lighter "$2" "$3"; }
 
 . "$here/layout.sh"
 # Paints are done once the strip runs black to white (every scheme shows the same strip).
-for _ in $(seq 100); do
-    snap
-    [ "$(pixel "$(strip_x 200)" "$strip_middle_y")" = "255 255 255" ] && break
-    sleep 0.05
-done
-[ "$(pixel "$(strip_x 200)" "$strip_middle_y")" = "255 255 255" ] || fail "the strip was not drawn"
+wait_until 15 shows "$(strip_x 200)" "$strip_middle_y" "255 255 255" || fail "the strip was not drawn"
 
 # The theme is loaded and its scheme taken: an entry shows the scheme's Base, which the program
 # leaves to the system.
-entry=$(pixel $((entry_end0_x + 40)) "$(entry_y 0)")
+entry=$(at $((entry_end0_x + 40)) "$(entry_y 0)")
 [ "$entry" = "$base" ] \
     || fail "the entry shows $entry, not the scheme's $base: the qt6ct theme or its scheme did not load"
 
@@ -92,7 +82,7 @@ check() {
 # The window's background, free of any control, in two corners.
 for point in "4 250" "380 4"; do
     # shellcheck disable=SC2086 # a point is two words
-    shown=$(pixel $point)
+    shown=$(at $point)
     check "window background at ($point) is the button face $face (got $shown)" \
         [ "$shown" = "$face" ]
 done
@@ -129,7 +119,7 @@ middle_x=$(($1 + $3 / 2)) middle_y=$(($2 + $4 / 2))
 for point in "$(($1 - 4)) $middle_y" "$middle_x $(($2 - 4))" "$(($1 + $3 + 3)) $middle_y" \
     "$middle_x $(($2 + $4 + 3))"; do
     # shellcheck disable=SC2086 # a point is two words
-    shown="$shown $(pixel $point)"
+    shown="$shown $(at $point)"
 done
 check "empty pick swatch, inside and out, is the button face $face (got $shown)" \
     [ "$shown" = "$face; $face $face $face $face" ]
@@ -144,10 +134,10 @@ for control in "entry_0_blue $entry_end0_left $(entry_top 2) $entry_width $entry
     set -- $control
     name=$1 x=$2 y=$3 w=$4 h=$5
     for ring in 0 1; do
-        top=$(pixel $((x + w / 2)) $((y + ring)))
-        bottom=$(pixel $((x + w / 2)) $((y + h - 1 - ring)))
-        left=$(pixel $((x + ring)) $((y + h / 2)))
-        right=$(pixel $((x + w - 1 - ring)) $((y + h / 2)))
+        top=$(at $((x + w / 2)) $((y + ring)))
+        bottom=$(at $((x + w / 2)) $((y + h - 1 - ring)))
+        left=$(at $((x + ring)) $((y + h / 2)))
+        right=$(at $((x + w - 1 - ring)) $((y + h / 2)))
         check "$name ring $ring: bottom ($bottom) lighter than top ($top)" \
             lighter "$bottom" "$top"
         check "$name ring $ring: right ($right) lighter than left ($left)" \

@@ -10,49 +10,35 @@ set -eu
 tessalu=$(realpath "$1")
 xclose=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
-screen_width=640
+. "$here/harness.sh"
+require Xvfb xdotool import convert xprop xclip
 
 # Everything below runs on a display and session bus of its own.
-. "$here/own_display.sh"
-
+on_own_display 640x480 "$@"
 app_pid=
-processes=app_pid
-. "$here/harness.sh"
-. "$here/screen.sh"
+clip_pid=
+primary_pid=
+processes="primary_pid clip_pid app_pid"
+begin_test
 
 export LC_ALL=C.UTF-8
-patience=${TESSALU_E2E_PATIENCE:-1}
-polls=$((100 * patience))
 # shellcheck disable=SC2086 # the wrapper is a command with its arguments
 ${TESSALU_E2E_WRAPPER:-} "$tessalu" &
 app_pid=$!
 
-find_window $((20 * patience))
-expect_pixel() { # x y "r g b" what
-    actual=$(pixel "$1" "$2")
-    [ "$actual" = "$3" ] || fail "$4: at ($1, $2) expected $3, got $actual"
-}
-# Waits until a point shows a colour (the window paints after it maps).
-wait_pixel() {
-    for _ in $(seq $polls); do
-        snap
-        [ "$(pixel "$1" "$2")" = "$3" ] && return 0
-        sleep 0.05
-    done
-    expect_pixel "$@"
-}
+find_window
 
 . "$here/layout.sh"
 strip_y=$strip_middle_y
 
 # Start-up: black, white, and the strip between.
-wait_pixel $swatch1 "255 255 255" "swatch of end 1 at start"
-expect_pixel $swatch0 "0 0 0" "swatch of end 0 at start"
-expect_pixel "$(strip_x 0)" $strip_y "0 0 0" "strip column 0"
-expect_pixel "$(strip_x 1)" $strip_y "1 1 1" "strip column 1"
-expect_pixel "$(strip_x 100)" $strip_y "127 127 127" "strip column 100"
-expect_pixel "$(strip_x 199)" $strip_y "253 253 253" "strip column 199"
-expect_pixel "$(strip_x 200)" $strip_y "255 255 255" "strip column 200"
+wait_at $swatch1 "255 255 255" "swatch of end 1 at start"
+expect_at $swatch0 "0 0 0" "swatch of end 0 at start"
+expect_at "$(strip_x 0)" $strip_y "0 0 0" "strip column 0"
+expect_at "$(strip_x 1)" $strip_y "1 1 1" "strip column 1"
+expect_at "$(strip_x 100)" $strip_y "127 127 127" "strip column 100"
+expect_at "$(strip_x 199)" $strip_y "253 253 253" "strip column 199"
+expect_at "$(strip_x 200)" $strip_y "255 255 255" "strip column 200"
 
 # The window manager gets the icon in its three sizes, each as its PNG draws it: the same alpha
 # everywhere, the same colour where it is opaque (elsewhere the X property holds the colour
@@ -94,96 +80,76 @@ awk -v dir="$work" '
 xdotool mousemove --window "$window" $entry_end0_x "$(entry_y 1)" click 1
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 30 128
-wait_pixel $swatch0 "0 128 0" "swatch of end 0 after typing 128 into green"
-expect_pixel "$(strip_x 0)" $strip_y "0 128 0" "strip column 0 after typing"
-expect_pixel "$(strip_x 100)" $strip_y "127 191 127" "strip column 100 after typing"
+wait_at $swatch0 "0 128 0" "swatch of end 0 after typing 128 into green"
+expect_at "$(strip_x 0)" $strip_y "0 128 0" "strip column 0 after typing"
+expect_at "$(strip_x 100)" $strip_y "127 191 127" "strip column 100 after typing"
 
 # Press on column 50, then drag to 150 and back out beyond the left edge, where a pick beyond
 # the strip would show (beyond the right edge, a white end, it would be white too).
 xdotool mousemove --window "$window" "$(strip_x 50)" $strip_y mousedown 1
-wait_pixel $blend "63 159 63" "blend swatch after a press on column 50"
+wait_at $blend "63 159 63" "blend swatch after a press on column 50"
 xdotool mousemove --window "$window" "$(strip_x 150)" $strip_y
-wait_pixel $blend "191 223 191" "blend swatch dragged to column 150"
+wait_at $blend "191 223 191" "blend swatch dragged to column 150"
 # Back to column 0, seen before the pointer leaves: the toolkit merges motion events that queue up
 # while the program is busy (valgrind, a loaded machine), so a move to 0 followed at once by one
 # beyond the edge may reach it only as the latter.
 for column in 1 0; do
     xdotool mousemove --window "$window" "$(strip_x $column)" $strip_y
 done
-wait_pixel $blend "0 128 0" "blend swatch dragged to column 0"
+wait_at $blend "0 128 0" "blend swatch dragged to column 0"
 for column in -1 -30 -60; do
     xdotool mousemove --window "$window" "$(strip_x $column)" $strip_y
 done
 # Events that must change nothing are followed by a marker: green typed into the entry that still
-# has the focus changes swatch 0 (and the strip) but not the pick. Once swatch 0 shows it, the
-# events before it have been handled.
-marker() { # green level
-    xdotool key ctrl+a
-    xdotool type --delay 30 "$1"
-    wait_pixel $swatch0 "0 $1 0" "swatch of end 0 after typing the marker $1 into green"
-}
+# has the focus changes swatch 0 (and the strip) but not the pick.
 marker 64
-expect_pixel $blend "0 128 0" "blend swatch dragged beyond the left edge"
+expect_at $blend "0 128 0" "blend swatch dragged beyond the left edge"
 xdotool mouseup 1
 xdotool mousemove --window "$window" "$(strip_x 10)" $strip_y
 marker 128
-expect_pixel $blend "0 128 0" "blend swatch after release and a move without a button"
-
-# Counts the pixels of a w x h box of the client area at (x, y) that are not "r g b".
-count_not() { # x y w h "r g b"
-    import -display "$DISPLAY" -window root -crop "$3x$4+$((origin_x + $1))+$((origin_y + $2))" \
-        -depth 8 rgb:- | od -An -v -tu1 -w3 | awk -v want="$5" '
-        { $1 = $1; if ($0 != want) n++ } END { print n + 0 }'
-}
+expect_at $blend "0 128 0" "blend swatch after release and a move without a button"
 
 # Emptying an entry draws the mark on its end's swatch, at once and on screen.
 xdotool mousemove --window "$window" $entry_end1_x "$(entry_y 0)" click 1
 xdotool key --clearmodifiers ctrl+a BackSpace
-for _ in $(seq $polls); do
-    marked=$(count_not $swatch1_area "255 255 255")
-    [ "$marked" -gt 20 ] && break
-    sleep 0.05
-done
-[ "$marked" -gt 20 ] || fail "no mark on the swatch of end 1 after emptying its red ($marked pixels)"
+marked() { snap && [ "$(count_not $swatch1_area "255 255 255")" -gt 20 ]; }
+wait_until 15 marked \
+    || fail "no mark on the swatch of end 1 after emptying its red ($(count_not $swatch1_area "255 255 255") pixels)"
 
 # Pasted text loses its line break: "42\n" from the clipboard with Ctrl+V into the blue of end 1,
 # and "9\r\n" from the selection with the middle button into its emptied red.
+# Each selection is pasted once xclip holds it.
+holds() { # selection text
+    [ "$(xclip -o -selection "$1" 2>/dev/null)" = "$2" ]
+}
 printf '42\n' | xclip -quiet -selection clipboard 2>/dev/null &
 clip_pid=$!
-sleep 0.2
+wait_until 10 holds clipboard 42 || fail "xclip did not take the clipboard"
 xdotool mousemove --window "$window" $entry_end1_x "$(entry_y 2)" click 1
 xdotool key --clearmodifiers ctrl+a ctrl+v
 printf '9\r\n' | xclip -quiet -selection primary 2>/dev/null &
 primary_pid=$!
-sleep 0.2
+wait_until 10 holds primary "$(printf '9\r')" || fail "xclip did not take the primary selection"
 xdotool mousemove --window "$window" $entry_end1_x "$(entry_y 0)" click 2
-wait_pixel $swatch1 "9 255 42" "swatch of end 1 after pasting 42 and 9 with line breaks"
+wait_at $swatch1 "9 255 42" "swatch of end 1 after pasting 42 and 9 with line breaks"
 [ "$(count_not $swatch1_area "9 255 42")" = 0 ] || fail "the mark stayed after a good entry"
 kill "$clip_pid" "$primary_pid" 2>/dev/null || true
 wait "$clip_pid" "$primary_pid" 2>/dev/null || true
+clip_pid='' primary_pid=''
 
 # The version box opens on a click and closes with Enter.
 xdotool mousemove --window "$window" $version_button click 1
-box=$(timeout $((10 * patience)) xdotool search --sync --onlyvisible --name '^バージョン情報$') \
-    || fail "the version box did not open"
-box=$(echo "$box" | head -n 1)
-xdotool windowfocus --sync "$box"
+box_open() { xdotool search --onlyvisible --name '^バージョン情報$' >/dev/null; }
+wait_until 10 box_open || fail "the version box did not open"
+xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^バージョン情報$' | head -n 1)"
 xdotool key Return
-for _ in $(seq $polls); do
-    xdotool search --onlyvisible --name '^バージョン情報$' >/dev/null || break
-    sleep 0.05
-done
-! xdotool search --onlyvisible --name '^バージョン情報$' >/dev/null || fail "the version box did not close"
+box_closed() { ! box_open; }
+wait_until 10 box_closed || fail "the version box did not close"
 kill -0 "$app_pid" || fail "the program ended"
 
 # Its window closed, as a window manager's close button does, the program exits cleanly (under
 # valgrind, with everything it made freed).
 "$xclose" "$window" || fail "could not close the window"
-for _ in $(seq $polls); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app_pid" 2>/dev/null && fail "the program still runs after its window was closed"
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-[ "$status" = 0 ] || fail "the program exited with status $status after its window was closed"
+ends_cleanly app_pid 10 "after its window was closed"
 
 echo "e2e: all checks passed"

@@ -12,13 +12,13 @@ tessalu=$(realpath "$1")
 textink=$(realpath "$2")
 faces=$3
 here=$(dirname "$(realpath "$0")")
-
-screen=1024x768
-. "$here/own_display.sh"
+. "$here/harness.sh"
+require Xvfb xdotool xrdb import convert localedef
+on_own_display 1024x768 "$@"
 
 app_pid=
 processes=app_pid
-. "$here/harness.sh"
+begin_test
 . "$here/layout.sh"
 
 # The font files of each package, and the face among them the window must choose.
@@ -86,8 +86,10 @@ line() { set -- $1; box $1 $(($2 - 4)) $3 $(($4 + 8)); }
 # Inside a border of 2 pixels, or of $2: Qt 6.11's Fusion draws the button's frame up to a
 # device pixel further in at a scale of 1.25, and its antialiased edge is no text.
 inside() { in=${2:-2}; set -- $1; box $(($1 + in)) $(($2 + in)) $(($3 - 2 * in)) $(($4 - 2 * in)); }
-pixel() { # device x y of the screen
-    import -window root -crop "1x1+$1+$2" -depth 8 rgb:- | od -An -tu1 | tr -s ' ' | sed 's/^ //'
+# The pick in the blend swatch, and the mark drawn in white on the black swatch 0.
+picked_and_marked() {
+    snap && [ "$(at $blend)" = "127 127 127" ] \
+        && box_pixels $(inside "$swatch0_area") | grep -qx '255 255 255'
 }
 
 rows=0
@@ -117,18 +119,9 @@ for locale in C ja_JP.UTF-8; do
                 "$((origin_y + $(device $strip_middle_y)))" click 1
             xdotool mousemove "$((origin_x + $(device $entry_end0_x)))" \
                 "$((origin_y + $(device "$(entry_y 0)")))" click 1 key End type x
-            # Done when the blend swatch shows the pick and swatch 0 its mark.
-            set -- $blend
-            blend_x=$((origin_x + $(device $1))) blend_y=$((origin_y + $(device $2)))
-            for _ in $(seq 100); do
-                if [ "$(pixel $blend_x $blend_y)" = "127 127 127" ] \
-                    && import -window root -crop "$(inside "$swatch0_area" | awk '{ print $3 "x" $4 "+" $1 "+" $2 }')" \
-                        -depth 8 gray:- | od -An -v -tu1 | tr -s ' ' '\n' | grep -qx 255; then
-                    break
-                fi
-                sleep 0.05
-            done
-            import -window root "$work/screen.png"
+            # Done when the blend swatch shows the pick and swatch 0 its mark; the screen is read
+            # either way, and textink names what is missing.
+            wait_until 15 picked_and_marked || true
 
             # Where each text's ink must lie: a label's line, four pixels more above and below
             # for a line that grows around it (line); inside an entry's, the button's and the
@@ -147,9 +140,9 @@ for locale in C ja_JP.UTF-8; do
                 echo "$(box $swatch0_area) エラー"
             } >"$work/boxes"
             echo "== $row (scale $scale)"
-            if ! "$textink" "$work/screen.png" "$family" "$scale" <"$work/boxes"; then
+            if ! "$textink" "$work/screen.ppm" "$family" "$scale" <"$work/boxes"; then
                 failed=$((failed + 1))
-                cp "$work/screen.png" "${TESSALU_FONTS_KEEP:-$work}/$faces-$locale-$dpi-$rounding.png" 2>/dev/null || true
+                cp "$work/screen.ppm" "${TESSALU_FONTS_KEEP:-$work}/$faces-$locale-$dpi-$rounding.ppm" 2>/dev/null || true
             fi
             # The chosen face is the one the program has open.
             if ! grep -q "/$chosen\$" "/proc/$app_pid/maps"; then

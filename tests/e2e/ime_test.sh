@@ -14,31 +14,15 @@ set -eu
 im=$1
 tessalu=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
-screen_width=640
+. "$here/harness.sh"
 
-# A missing tool skips the test on a developer's machine; under CI it fails.
-missing() {
-    if [ "${CI:-}" = true ]; then
-        echo "FAIL: $1 is not installed" >&2
-        exit 1
-    fi
-    echo "SKIP: $1 is not installed"
-    exit 77
-}
 case $im in
-fcitx5) needed="fcitx5 /usr/share/fcitx5/addon/mozc.conf" ;;
-ibus) needed="ibus-daemon ibus /usr/share/ibus/component/mozc.xml" ;;
+fcitx5) require fcitx5 /usr/share/fcitx5/addon/mozc.conf ;;
+ibus) require ibus-daemon ibus /usr/share/ibus/component/mozc.xml ;;
 *) echo "usage: ime_test.sh fcitx5|ibus path/to/tessalu" >&2 && exit 2 ;;
 esac
-for tool in $needed /usr/lib/mozc/mozc_server Xvfb xdotool import xmessage dbus-daemon dbus-send \
-    setpriv; do
-    case $tool in
-    /*) [ -e "$tool" ] || missing "$tool" ;;
-    *) command -v "$tool" >/dev/null || missing "$tool" ;;
-    esac
-done
-
-. "$here/own_display.sh"
+require /usr/lib/mozc/mozc_server Xvfb xdotool import convert xmessage dbus-daemon dbus-send setpriv
+on_own_display 640x480 "$@"
 
 app_pid=
 other_pid=
@@ -64,19 +48,17 @@ before_stopping() {
     done
     # shellcheck disable=SC2086 # several pids
     [ -z "$strays" ] || kill $strays 2>/dev/null
-    for _ in $(seq 100); do
-        alive=
-        for pid in $strays; do
-            [ -d "/proc/$pid" ] && ! grep -q '^State:.*Z' "/proc/$pid/status" 2>/dev/null \
-                && alive=1
-        done
-        [ -n "$alive" ] || break
-        sleep 0.05
-    done
+    wait_until 5 strays_ended
     strays=
 }
-. "$here/harness.sh"
-. "$here/screen.sh"
+# Not the shell's children: ended once gone or a zombie.
+strays_ended() {
+    for pid in $strays; do
+        [ -d "/proc/$pid" ] && ! grep -q '^State:.*Z' "/proc/$pid/status" 2>/dev/null && return 1
+    done
+    return 0
+}
+begin_test
 . "$here/layout.sh"
 
 # The user the input method runs as, and its folders.
@@ -148,10 +130,7 @@ run_as_user() {
 
 run_as_user dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >/dev/null 2>&1 &
 bus_pid=$!
-for _ in $(seq 200); do
-    [ -s "$work/bus" ] && break
-    sleep 0.05
-done
+wait_until 10 [ -s "$work/bus" ] || true
 bus_address=$(head -n 1 "$work/bus")
 [ -n "$bus_address" ] || fail "the session bus did not start"
 
@@ -159,29 +138,24 @@ case $im in
 fcitx5)
     run_as_user fcitx5 >"$work/im.log" 2>&1 &
     im_pid=$!
-    for _ in $(seq 200); do
+    fcitx_on_bus() {
         run_as_user dbus-send --session --print-reply --dest=org.freedesktop.DBus \
             /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner string:org.fcitx.Fcitx5 \
-            2>/dev/null | grep -q 'boolean true' && break
-        sleep 0.05
-    done
+            2>/dev/null | grep -q 'boolean true'
+    }
+    # (Whether it came up is told below, by the composition it shows.)
+    wait_until 10 fcitx_on_bus || true
     module=fcitx
     ;;
 ibus)
     run_as_user ibus-daemon --panel=disable --emoji-extension=disable --config=disable \
         >"$work/im.log" 2>&1 &
     im_pid=$!
-    for _ in $(seq 200); do
-        run_as_user ibus list-engine >/dev/null 2>&1 && break
-        sleep 0.05
-    done
+    wait_until 10 run_as_user ibus list-engine >/dev/null 2>&1 || true
     # It takes the engine, though it may say it did not.
     run_as_user ibus engine mozc-jp >/dev/null 2>&1 || true
-    for _ in $(seq 200); do
-        [ "$(run_as_user ibus engine 2>/dev/null)" = mozc-jp ] && break
-        sleep 0.05
-    done
-    [ "$(run_as_user ibus engine 2>/dev/null)" = mozc-jp ] || fail "ibus did not take Mozc"
+    mozc_taken() { [ "$(run_as_user ibus engine 2>/dev/null)" = mozc-jp ]; }
+    wait_until 10 mozc_taken || fail "ibus did not take Mozc"
     module=ibus
     ;;
 esac
@@ -190,15 +164,6 @@ kill -0 "$im_pid" 2>/dev/null || { cat "$work/im.log" >&2; fail "$im did not sta
 run_as_user env QT_IM_MODULE=$module "$user/tessalu" 2>"$work/app.err" &
 app_pid=$!
 find_window
-polls=100
-settle=0.3
-
-# Counts the pixels of a w x h box of the client area at (x, y) that are not "r g b".
-count_not() { # x y w h "r g b"
-    import -display "$DISPLAY" -window root -crop "$3x$4+$((origin_x + $1))+$((origin_y + $2))" \
-        -depth 8 rgb:- | od -An -v -tu1 -w3 | awk -v want="$5" '
-        { $1 = $1; if ($0 != want) n++ } END { print n + 0 }'
-}
 
 # The six entries, as the program starts; each row below sets the value of its entry here.
 value0=0 value1=0 value2=0 value3=255 value4=255 value5=255
@@ -208,48 +173,55 @@ swatch_of() { [ "$1" = 0 ] && echo "$swatch0" || echo "$swatch1"; }
 end_colour() { [ "$1" = 0 ] && echo "$value0 $value1 $value2" || echo "$value3 $value4 $value5"; }
 swatch_box() { [ "$1" = 0 ] && echo "$swatch0_area" || echo "$swatch1_area"; }
 
+# A stray text, which the input method commits after the event that ended a composition, has
+# nothing to wait for: each check below looks again after this long, which is more than such a
+# text took to come where one came.
+settle=0.3
+
 # expect_end END WHAT: the swatch of END shows the numbers its entries hold; once waited for, then
-# again after a moment, since a stray text would come a little later.
+# again after a moment (settle).
 expect_end() {
     colour=$(end_colour "$1")
-    for _ in $(seq $polls); do
-        snap
-        # shellcheck disable=SC2046 # a point is two numbers
-        [ "$(pixel $(swatch_of "$1"))" = "$colour" ] && break
-        sleep 0.05
-    done
+    # shellcheck disable=SC2046 # a point is two numbers
+    wait_until 10 shows $(swatch_of "$1") "$colour" || true
     sleep $settle
+    snap
     # shellcheck disable=SC2046 # the box is four numbers
     wrong=$(count_not $(swatch_box "$1") "$colour")
     [ "$wrong" = 0 ] || fail "$2: the swatch of end $1 is not $colour all over ($wrong pixels" \
         "differ): entries $(end_colour 0) / $(end_colour 1) expected"
 }
-expect_mark() { # END COLOUR WHAT: the swatch of END shows the error mark over its last COLOUR
+# marked END COLOUR: a new snap shows the error mark on the swatch of END, over COLOUR.
+marked() {
+    snap
     # shellcheck disable=SC2046 # the box is four numbers
-    for _ in $(seq $polls); do
-        [ "$(count_not $(swatch_box "$1") "$2")" -gt 20 ] && break
-        sleep 0.05
-    done
+    [ "$(count_not $(swatch_box "$1") "$2")" -gt 20 ]
+}
+expect_mark() { # END COLOUR WHAT: the swatch of END shows the error mark over its last COLOUR
+    wait_until 10 marked "$1" "$2" || true
     sleep $settle
-    # shellcheck disable=SC2046
-    [ "$(count_not $(swatch_box "$1") "$2")" -gt 20 ] || fail "$3: no error mark on the swatch of end $1"
+    marked "$1" "$2" || fail "$3: no error mark on the swatch of end $1"
 }
 
-# Dark pixels in each pixel row inside an entry's border, top row first.
-entry_ink() { # ENTRY
+# The pixels inside an entry's border, as the last snap read them, one "r g b" a line.
+entry_pixels() { # ENTRY
     left=$(( $([ "$1" -lt 3 ] && echo $entry_end0_left || echo $entry_end1_left) + 2 ))
     top=$(( $(entry_top "$(entry_row "$1")") + 2 ))
-    import -display "$DISPLAY" -window root \
-        -crop "$((entry_width - 4))x$((entry_height - 4))+$((origin_x + left))+$((origin_y + top))" \
-        -depth 8 rgb:- | od -An -v -tu1 -w3 | awk -v w=$((entry_width - 4)) '
+    box_pixels $((origin_x + left)) $((origin_y + top)) $((entry_width - 4)) $((entry_height - 4))
+}
+# Dark pixels in each pixel row inside an entry's border, top row first.
+entry_ink() { # ENTRY
+    entry_pixels "$1" | awk -v w=$((entry_width - 4)) '
         { if ($1 + $2 + $3 < 384) dark[int((NR - 1) / w)]++; rows = int((NR - 1) / w) + 1 }
         END { for (r = 0; r < rows; r++) print dark[r] + 0 }'
 }
 # The lowest row of digits: that of an entry's resting "255", found as the window opened. A row
 # below it with a line of dark pixels is the composition's underline.
+snap
 baseline=$(entry_ink 5 | awk '$1 >= 2 { last = NR } END { print last + 0 }')
 [ "$baseline" -gt 0 ] || fail "no digits in the entry of end 1's blue at start"
-underlined() { # ENTRY: true while a line runs under the digits in the entry
+underlined() { # ENTRY: true while a new snap shows a line under the digits in the entry
+    snap
     entry_ink "$1" | awk -v base="$baseline" 'NR > base && $1 >= 8 { found = 1 } END { exit !found }'
 }
 
@@ -259,11 +231,8 @@ compose() {
     click_entry "$1"
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 40 "$2"
-    for _ in $(seq $polls); do
-        underlined "$1" && return 0
-        sleep 0.05
-    done
-    fail "typing $2 into entry $1 showed no underlined composition ($im with Mozc not working?)"
+    wait_until 10 underlined "$1" \
+        || fail "typing $2 into entry $1 showed no underlined composition ($im with Mozc not working?)"
 }
 
 # The program makes its input context once the window is up; keys typed before it is ready go
@@ -273,11 +242,7 @@ for _ in 1 2 3 4 5; do
     click_entry 5
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 40 11
-    for _ in $(seq 40); do
-        underlined 5 && ready=1 && break
-        sleep 0.05
-    done
-    [ -z "$ready" ] || break
+    if wait_until 2 underlined 5; then ready=1 && break; fi
 done
 [ -n "$ready" ] || fail "typing showed no underlined composition ($im with Mozc not working?)"
 xdotool key Escape
@@ -285,11 +250,28 @@ value5=
 
 # The ways a composition ends.
 press_enter() { xdotool key Return; }
+# entry_changed ENTRY FILE: a new snap shows the entry otherwise than the file holds, in more than
+# the column of the text cursor, which blinks (the choice of a candidate changes about 30 columns).
+entry_changed() {
+    snap
+    entry_pixels "$1" | paste -d '|' - "$2" | awk -F '|' -v w=$((entry_width - 4)) '
+        $1 != $2 { column[(NR - 1) % w] = 1 }
+        END { for (c in column) n++; exit !(n > 3) }'
+}
 # The second Space opens Mozc's candidate list; keys that come before it shows are lost (seen with
-# ibus 1.5.32 and Mozc 2.29 on Debian 13), as a user who waits for the list never meets.
+# ibus 1.5.32 and Mozc 2.29 on Debian 13), as a user who waits for the list never meets. Each
+# Space is seen in the entry before the next key: the first converts the digits, the second opens
+# the list on its second candidate, and the entry shows what is chosen.
 from_candidate_list() {
-    xdotool key --delay 80 space space
-    sleep 0.5
+    snap
+    entry_pixels "$1" >"$work/entry.before"
+    xdotool key space
+    wait_until 10 entry_changed "$1" "$work/entry.before" \
+        || fail "Space did not convert the composition in entry $1"
+    entry_pixels "$1" >"$work/entry.before"
+    xdotool key space
+    wait_until 10 entry_changed "$1" "$work/entry.before" \
+        || fail "a second Space did not open the candidate list in entry $1"
     xdotool key --delay 80 Up Return
 }
 click_next_entry() { click_entry $(($1 + 1)); }

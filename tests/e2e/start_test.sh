@@ -6,17 +6,17 @@ set -eu
 tessalu=$(realpath "$1")
 xclose=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
-
-screen=640x480
-. "$here/own_display.sh"
+. "$here/harness.sh"
+require Xvfb xdotool python3
+on_own_display 640x480 "$@"
 
 # The programs started here may be stuck where TERM cannot end them.
 started=
 processes=started
 stop_signal=KILL
-. "$here/harness.sh"
+begin_test
 # Once waited for, a pid is the system's again: it leaves the list.
-ended() { started=$(echo " $started " | sed "s/ $1 / /; s/^ *//; s/ *\$//"); }
+forget() { started=$(echo " $started " | sed "s/ $1 / /; s/^ *//; s/ *\$//"); }
 export LC_ALL=C.UTF-8
 good_display=$DISPLAY
 
@@ -71,8 +71,8 @@ while True:
 ' "$work/silent-bus" "$work/bus.log" &
 bus_pid=$!
 started="$bus_pid $started"
-for _ in $(seq 100); do [ -S "$work/silent-bus" ] && break; sleep 0.05; done
-[ -S "$work/silent-bus" ] || fail "the silent bus did not start"
+wait_until 10 [ -S "$work/silent-bus" ] || fail "the silent bus did not start"
+connected() { [ "$(cat "$work/bus.log" 2>/dev/null | wc -l)" -ge "$1" ]; }
 connections=0
 for signal in TERM INT; do
     # With SIGINT's default action, as in a terminal's foreground (a shell starts its background
@@ -82,28 +82,23 @@ for signal in TERM INT; do
     app=$!
     started="$app $started"
     connections=$((connections + 1))
-    for _ in $(seq 200); do
-        [ "$(cat "$work/bus.log" 2>/dev/null | wc -l)" -ge $connections ] && break
-        sleep 0.05
-    done
-    [ "$(cat "$work/bus.log" 2>/dev/null | wc -l)" -ge $connections ] \
+    wait_until 10 connected $connections \
         || fail "the program did not connect to the session bus: $(cat "$work/err")"
     kill -0 "$app" 2>/dev/null || fail "the program ended by itself on a silent bus: $(cat "$work/err")"
     ! xdotool search --onlyvisible --name '^Tessalu v1\.0$' >/dev/null \
         || fail "the window opened: the program did not wait on the silent bus"
     kill -"$signal" "$app"
-    for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-    kill -0 "$app" 2>/dev/null && fail "SIG$signal did not end the program waiting on a silent bus"
+    wait_until 10 gone "$app" || fail "SIG$signal did not end the program waiting on a silent bus"
     status=0
     wait "$app" 2>/dev/null || status=$?
-    ended "$app"
+    forget "$app"
     [ "$(ending "$status")" = "killed by SIG$signal" ] \
         || fail "on a silent bus, after SIG$signal: $(ending "$status")"
     echo "silent session bus: SIG$signal ended the program while it waited, before its window opened"
 done
 kill "$bus_pid"
 wait "$bus_pid" 2>/dev/null || true
-ended "$bus_pid"
+forget "$bus_pid"
 
 # Only western fonts: the window still opens, and one line says what is missing.
 cat >"$work/fonts.conf" <<CONF
@@ -117,17 +112,14 @@ CONF
 DISPLAY=$good_display FONTCONFIG_FILE="$work/fonts.conf" "$tessalu" 2>"$work/err" &
 app=$!
 started="$app $started"
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessalu v1\.0$') \
-    || fail "no window without a Japanese font"
+find_window
 grep -q 'fonts-ipafont-gothic' "$work/err" || fail "nothing said about the missing font: $(cat "$work/err")"
 echo "no Japanese font: $(grep fonts-ipafont-gothic "$work/err")"
-window=$(echo "$window" | head -n 1)
 # Closed as a user closes it, the program ends normally.
 "$xclose" "$window" || fail "could not close the window"
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app" 2>/dev/null && fail "the program still runs after its window was closed"
+wait_until 10 gone "$app" || fail "the program still runs after its window was closed"
 status=0
 wait "$app" || status=$?
-ended "$app"
+forget "$app"
 [ "$status" = 0 ] || fail "$(ending "$status") after its window was closed, not status 0"
 echo "start: all checks passed"

@@ -9,29 +9,14 @@ app_id=$3
 top=$(realpath "$(dirname "$0")/../..")
 out="$build/package"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# A check that cannot run here is skipped (exit 77, which CTest shows as skipped); under CI=true,
-# where it must run, that is a failure.
-skip() {
-    [ "${CI:-}" != true ] || fail "$* (a skip fails under CI=true)"
-    echo "skipped: $*"
-    exit 77
-}
+# fail, and require and skip: a check that cannot run here is skipped (exit 77, which CTest shows
+# as skipped); under CI=true, where it must run, that is a failure.
+. "$top/tests/e2e/harness.sh"
 
 deb() {
     set -- "$out"/tessalu_*.deb
     [ -f "$1" ] || fail "no package in $out"
     echo "$1"
-}
-
-need() {
-    for tool in "$@"; do
-        command -v "$tool" >/dev/null || skip "$tool is not installed"
-    done
 }
 
 # One package build at a time, on one core: the suite's other tests run beside it.
@@ -46,7 +31,7 @@ validate)
     ;;
 
 build)
-    need dpkg-buildpackage dh
+    require dpkg-buildpackage dh
     # (umask 022; the reproducible step builds again with another.)
     (umask 022 && build_deb "$out") || fail "the package did not build"
     echo "built $(deb)"
@@ -97,7 +82,7 @@ hardening)
     # larger than a page (none here): both are checked on the compiler's command lines instead,
     # by blhc and below. Control flow protection shows in a program only where the C library's
     # start files carry it too (neither Debian 12's nor 13's do). Branch protection is arm64's.
-    need hardening-check blhc objdump readelf
+    require hardening-check blhc objdump readelf
     unpacked=$(mktemp -d)
     trap 'rm -rf "$unpacked"' EXIT
     dpkg-deb -x "$(deb)" "$unpacked"
@@ -161,7 +146,7 @@ source)
 lint)
     # Every tag at --pedantic fails, overrides (with their reasons in debian/) aside. lintian
     # exits 2 when a tag fails it and with another status when it could not check the package.
-    need lintian
+    require lintian
     # debian/control follows the newest policy (unstable's lintian knows it); Debian 12's and 13's
     # lintian call it newer than they know. Unstable's lintian calls three things old or redundant
     # that Debian 12 needs: compat 13 (the highest stable level of 12's debhelper), and Priority
@@ -187,7 +172,7 @@ reproducible)
     # A second build of the same tree in another folder, with another umask, locale and time
     # zone, some minutes later, must give the same bytes. (SOURCE_DATE_EPOCH, from
     # debian/changelog, stands for the time.)
-    need dpkg-buildpackage dh
+    require dpkg-buildpackage dh
     deb >/dev/null
     again=$build/package-again
     (umask 077 && LC_ALL=C LANG=C TZ=Pacific/Kiritimati build_deb "$again") \
@@ -234,7 +219,7 @@ install)
         || fail "the installed program did not open its window, or did not end cleanly when closed"
     # The package's own test (debian/tests), as the DEP-8 runner runs it against the installed
     # package; it reports a test whose dependencies are missing as skipped, which is no pass here.
-    need sadt
+    require sadt
     (cd "$top" && sadt --verbose) >"$build/sadt.log" 2>&1 || { cat "$build/sadt.log"; fail "debian/tests failed"; }
     cat "$build/sadt.log"
     grep -qE '^OK \(tests=[1-9][0-9]*\)$' "$build/sadt.log" \

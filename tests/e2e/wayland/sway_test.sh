@@ -10,6 +10,7 @@ set -eu
 tessalu=$(realpath "$1")
 pointer_client=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
+. "$here/../harness.sh"
 app_id=$(sed -n 's/^TESSALU_APP_ID:STRING=//p' "$(dirname "$tessalu")/CMakeCache.txt" 2>/dev/null)
 app_id=${app_id:-io.github.tessalu.Tessalu}
 
@@ -20,14 +21,7 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then
     export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 fi
 
-# A missing tool skips the test (exit 77, shown as skipped); under CI=true, where the package
-# list's test section is installed, it fails.
-for tool in sway swaymsg grim wtype dbus-run-session; do
-    command -v "$tool" >/dev/null && continue
-    [ "${CI:-}" != true ] || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-    echo "SKIP: $tool is not installed"
-    exit 77
-done
+require sway swaymsg grim wtype dbus-run-session
 
 sway_version=$(sway --version | sed -n 's/^sway version \([0-9]*\.[0-9]*\).*/\1/p')
 
@@ -42,14 +36,12 @@ if [ -z "${TESSALU_WAYLAND_INSIDE:-}" ]; then
     exit $status
 fi
 
-. "$here/pixels.sh"
-
 sway_pid=
 app_pid=
 pointer_pid=
 processes="pointer_pid app_pid sway_pid"
 before_stopping() { exec 3>&- 4<&-; }
-. "$here/../harness.sh"
+begin_test
 # sway refuses to run as root; then it runs as nobody, which must reach its runtime directory.
 chmod 711 "$work"
 
@@ -76,14 +68,13 @@ env -i PATH="$PATH" XDG_RUNTIME_DIR="$work/sway-runtime" WLR_BACKENDS=headless \
     sway -c "$work/sway.config" >"$work/sway.log" 2>&1 &
 sway_pid=$!
 
-socket=
-for _ in $(seq 200); do
+# Its sockets, once both are there; not while sway has ended.
+sockets() {
     socket=$(find "$work/sway-runtime" -name 'wayland-*' ! -name '*.lock' 2>/dev/null | head -n 1)
     ipc=$(find "$work/sway-runtime" -name 'sway-ipc.*' 2>/dev/null | head -n 1)
-    [ -n "$socket" ] && [ -n "$ipc" ] && break
-    kill -0 "$sway_pid" 2>/dev/null || break
-    sleep 0.05
-done
+    { [ -n "$socket" ] && [ -n "$ipc" ]; } || gone "$sway_pid"
+}
+wait_until 10 sockets || true
 [ -n "$socket" ] && [ -n "$ipc" ] || { cat "$work/sway.log" >&2; fail "sway did not start"; }
 
 # The clients: the program as a Wayland session starts it, the pointer, the keyboard, grim.
@@ -103,19 +94,11 @@ pointer() {
     [ "$answer" = ok ] || fail "the pointer client did not take: $*"
 }
 
-polls=100
-
 . "$here/../layout.sh"
 strip_y=$strip_middle_y
 
-# The output the window is on, once there are two.
-output=
-snap() { grim -t ppm ${output:+-o "$output"} "$work/screen.ppm"; }
-# The colour at a logical point, or at a device pixel offset from it: at x y [dx dy].
-at() {
-    pixel "$work/screen.ppm" $(awk "BEGIN { printf \"%d %d\", $1 * $scale + ${3:-0}, \
-        $2 * $scale + ${4:-0} }")
-}
+# The screen is the output the window is on (screen_output, once there are two), read with grim;
+# its points are the window's at the scale (harness.sh: snap, pixel, at, expect_at, wait_at).
 # The device pixels of a strip column, "first last": unit u covers [round(u s), round((u+1) s)).
 column_pixels() {
     awk "BEGIN { s = $scale; x = $strip_left + $1
@@ -126,28 +109,16 @@ column_middle() {
     set -- $(column_pixels "$1")
     awk "BEGIN { print ($1 + $2 + 1) / 2 / $scale }"
 }
-expect_at() { # x y "r g b" what
-    actual=$(at "$1" "$2")
-    [ "$actual" = "$3" ] || fail "$4 (scale $scale): at ($1, $2) expected $3, got $actual"
-}
-wait_at() {
-    for _ in $(seq $polls); do
-        snap
-        [ "$(at "$1" "$2")" = "$3" ] && return 0
-        sleep 0.05
-    done
-    expect_at "$@"
-}
 window_listed() { swaymsg -t get_tree | grep -q "$1"; }
+unlisted() { ! window_listed "$1"; }
+# The program's window is listed, or the program has ended.
+app_listed() { window_listed "\"app_id\": \"$app_id\"" || gone "$app_pid"; }
 
 start_app() {
     "$tessalu" 2>"$work/app.err" &
     app_pid=$!
-    for _ in $(seq $polls); do
-        window_listed "\"app_id\": \"$app_id\"" && break
-        kill -0 "$app_pid" 2>/dev/null || fail "the program ended at start-up"
-        sleep 0.05
-    done
+    wait_until 10 app_listed || true
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended at start-up"
     window_listed "\"app_id\": \"$app_id\"" || fail "no window with the app id $app_id"
     swaymsg -t get_tree | grep -q '"shell": "xdg_shell"' || fail "the window is not a native one"
 }
@@ -155,12 +126,7 @@ start_app() {
 # Closes the window as a user does with sway's kill binding: the compositor asks it to close.
 stop_app() {
     swaymsg "[app_id=\"$app_id\"] kill" >/dev/null || fail "sway could not close the window"
-    for _ in $(seq $polls); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-    kill -0 "$app_pid" 2>/dev/null && fail "the program still runs after its window was closed"
-    status=0
-    wait "$app_pid" || status=$?
-    app_pid=
-    [ "$status" = 0 ] || fail "the program exited with status $status"
+    ends_cleanly app_pid 10 "after its window was closed"
     # A native start says nothing: no missing plugin, no fallback, no protocol warning.
     # Sway 1.12 sends wl_keyboard.leave twice for the focused window when the seat's last
     # keyboard goes (each wtype is a virtual keyboard of its own); Qt 6.11 reports the second as
@@ -181,9 +147,9 @@ check_strip_columns() {
         column=${column_level%:*} level=${column_level#*:}
         set -- $(column_pixels $column)
         for x in $(seq "$1" "$2"); do
-            [ "$(pixel "$work/screen.ppm" "$x" "$y")" = "$level $level $level" ] \
+            [ "$(pixel "$x" "$y")" = "$level $level $level" ] \
                 || fail "strip column $column (scale $scale): device pixel $x is" \
-                    "$(pixel "$work/screen.ppm" "$x" "$y"), expected $level $level $level"
+                    "$(pixel "$x" "$y"), expected $level $level $level"
         done
     done
 }
@@ -201,8 +167,7 @@ press_picks_drawn_colour() { # x what
     # The compositor draws the pointer into its output: park it off the window to read the strip.
     pointer move 600 400
     snap
-    drawn=$(pixel "$work/screen.ppm" $(awk "BEGIN { printf \"%d %d\", $1 * $scale, \
-        $strip_y * $scale }"))
+    drawn=$(at "$1" $strip_y)
     for other in $strip_left $((strip_left + 200)); do
         [ "$(at $other $strip_y)" != "$drawn" ] && break
     done
@@ -258,8 +223,7 @@ check_start_up
 # Type 128 into the green of end 0, key by key, after selecting its text.
 pointer move $entry_end0_x "$(entry_y 1)"
 pointer click
-# One keyboard for all keys, and a moment for the program to take its keymap before the first.
-wtype -s 300 -M ctrl a -m ctrl -d 30 128
+type_into_focus 128
 wait_at $swatch0 "0 128 0" "swatch of end 0 after typing 128 into green"
 expect_at $((strip_left + 0)) $strip_y "0 128 0" "strip column 0 after typing"
 expect_at $((strip_left + 100)) $strip_y "127 191 127" "strip column 100 after typing"
@@ -281,13 +245,8 @@ wait_at $blend "0 128 0" "blend swatch dragged to column 0"
 for column in -1 -30 -60; do
     pointer move $((strip_left + column)) $strip_y
 done
-# Events that must change nothing are followed by a marker: green typed into the entry that still
-# has the focus changes swatch 0 (and the strip) but not the pick. Once swatch 0 shows it, the
-# events before it have been handled.
-marker() { # green level
-    wtype -s 300 -M ctrl a -m ctrl -d 30 "$1"
-    wait_at $swatch0 "0 $1 0" "swatch of end 0 after typing the marker $1 into green"
-}
+# Events that must change nothing are followed by a marker (harness.sh): end 0's green still has
+# the focus.
 marker 64
 expect_at $blend "0 128 0" "blend swatch dragged beyond the left edge"
 pointer release
@@ -307,17 +266,10 @@ pointer release
 # The version box opens on a click and closes with Enter.
 pointer move $version_button
 pointer click
-for _ in $(seq $polls); do
-    window_listed '"name": "バージョン情報"' && break
-    sleep 0.05
-done
-window_listed '"name": "バージョン情報"' || fail "the version box did not open"
+wait_until 10 window_listed '"name": "バージョン情報"' || fail "the version box did not open"
+# (wtype's moment before its first key: see type_into_focus in harness.sh.)
 wtype -s 300 -k Return
-for _ in $(seq $polls); do
-    window_listed '"name": "バージョン情報"' || break
-    sleep 0.05
-done
-! window_listed '"name": "バージョン情報"' || fail "the version box did not close"
+wait_until 10 unlisted '"name": "バージョン情報"' || fail "the version box did not close"
 kill -0 "$app_pid" || fail "the program ended"
 # End 0 black again, then the output's scale goes from 1 to 2 and back under the window.
 pointer move $entry_end0_x "$(entry_y 1)"
@@ -349,7 +301,7 @@ move_to_output() { # output scale
     swaymsg "[app_id=\"$app_id\"] move to output $1, move position 0 0" >/dev/null \
         || fail "sway could not move the window to $1"
     swaymsg input type:pointer map_to_output "$1" >/dev/null
-    output=$1 scale=$2
+    screen_output=$1 scale=$2
     check_picks "on $1"
 }
 swaymsg create_output >/dev/null

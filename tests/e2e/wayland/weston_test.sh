@@ -9,6 +9,7 @@ set -eu
 
 tessalu=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
+. "$here/../harness.sh"
 screen_width=640
 screen_height=480
 
@@ -19,26 +20,13 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then
     export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 fi
 
-# A missing tool skips the test (exit 77, shown as skipped); under CI=true, where the package
-# list's test section is installed, it fails.
-for tool in weston Xvfb xdotool import; do
-    command -v "$tool" >/dev/null && continue
-    [ "${CI:-}" != true ] || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-    echo "SKIP: $tool is not installed"
-    exit 77
-done
-
-if [ -z "${TESSALU_WESTON_INSIDE:-}" ]; then
-    export TESSALU_WESTON_INSIDE=1
-    exec "$here/../../../tools/with-xvfb" ${screen_width}x${screen_height} sh "$0" "$tessalu"
-fi
-
-. "$here/pixels.sh"
+require weston Xvfb xdotool import convert
+on_own_display ${screen_width}x${screen_height} "$@"
 
 weston_pid=
 app_pid=
 processes="app_pid weston_pid"
-. "$here/../harness.sh"
+begin_test
 
 # A black desktop without a panel: every other pixel belongs to a window.
 cat >"$work/weston.ini" <<EOF
@@ -56,19 +44,14 @@ weston --backend=x11-backend.so --use-pixman --width=$screen_width --height=$scr
     --socket=tessalu-test --config="$work/weston.ini" --log="$work/weston.log" \
     >"$work/weston.out" 2>&1 &
 weston_pid=$!
-for _ in $(seq 200); do
-    [ -S "$XDG_RUNTIME_DIR/tessalu-test" ] && break
-    kill -0 "$weston_pid" 2>/dev/null || break
-    sleep 0.05
-done
+weston_up() { [ -S "$XDG_RUNTIME_DIR/tessalu-test" ] || gone "$weston_pid"; }
+wait_until 10 weston_up || true
 [ -S "$XDG_RUNTIME_DIR/tessalu-test" ] || { cat "$work/weston.log" >&2; fail "weston did not start"; }
 
 export WAYLAND_DISPLAY=tessalu-test XDG_SESSION_TYPE=wayland LC_ALL=C.UTF-8
-polls=100
-settle=0.3
 
-snap() { import -window root -depth 8 "ppm:$work/screen.ppm"; }
-at() { pixel "$work/screen.ppm" "$1" "$2"; }
+# weston draws into the X screen (harness.sh: snap reads it, pixel X Y is a point of the screen,
+# at X Y one of the window's client area once origin_x and origin_y are set).
 
 # A screenshot (the last one unless named) as hexadecimal text, a row of pixels a line, six
 # digits a pixel.
@@ -123,44 +106,63 @@ title_height=30
 border=3
 maximise_from_right=$((8 + 18 + 5 + 18))
 
+# window_at BOX: a new snap shows the window there ("left top right bottom"), or anywhere (any).
+window_at() {
+    snap
+    box=$(window_box)
+    [ -n "$box" ] && { [ "$1" = any ] || [ "$box" = "$1" ]; }
+}
 wait_for_window() { # expected "left top right bottom", or any
-    for _ in $(seq $polls); do
-        snap
-        box=$(window_box)
-        [ -n "$box" ] && { [ "$1" = any ] || [ "$box" = "$1" ]; } && return 0
-        sleep 0.05
-    done
-    fail "$2: the window is at ($box), expected ($1)"
+    wait_until 10 window_at "$1" || fail "$2: the window is at ($box), expected ($1)"
 }
 alive() { kill -0 "$app_pid" 2>/dev/null || fail "the program ended $1"; }
 
-"$tessalu" 2>"$work/app.err" &
+# The program's requests to the compositor are logged (WAYLAND_DEBUG) beside what it writes to
+# stderr (app.err, every line that is not a request or an event): a click on the title bar
+# shows there as the request it makes, whether or not the window changes.
+WAYLAND_DEBUG=client "$tessalu" 2>"$work/app.log" &
 app_pid=$!
-# A slow start (under the sanitizers, say) shows part of the window first: wait for all of it.
-size=$((388 + 2 * border))x$((260 + title_height + border))
-for _ in $(seq $polls); do
-    wait_for_window any "at start"
-    set -- $box
-    [ $(($3 - $1 + 1))x$(($4 - $2 + 1)) = "$size" ] && break
-    sleep 0.05
-done
-sleep $settle
-wait_for_window any "at start"
-main=$box
-set -- $main
-left=$1 top=$2 right=$3
-[ $(($3 - $1 + 1))x$(($4 - $2 + 1)) = "$size" ] \
-    || fail "the window with its title bar is $(($3 - $1 + 1))x$(($4 - $2 + 1))"
+# The program's own words in app.err, its protocol log left out.
+app_errors() { grep -v '^\[ *[0-9]*\.[0-9]*\] ' "$work/app.log" >"$work/app.err" || true; }
+before_failing() { app_errors; }
+# The protocol log's length so far, a mark to read it on from.
+log_mark() { wc -l <"$work/app.log"; }
+# maximise_steps MARK: how far, since the mark, a maximise has gone on one of the program's windows
+# (xdg_toplevel): 1 the program asked for it, 2 the compositor maximised the window, 3 the
+# program, its size being fixed, asked to be restored (the maximise guard), 4 the compositor
+# restored it.
+maximise_steps() {
+    awk -v from="$1" '
+        NR <= from { next }
+        step == 0 && /-> *xdg_toplevel[@#][0-9]+\.set_maximized\(/ { step = 1; next }
+        step == 1 && !/->/ && /xdg_toplevel[@#][0-9]+\.configure\(/ { step = 2; next }
+        step == 2 && /-> *xdg_toplevel[@#][0-9]+\.unset_maximized\(/ { step = 3; next }
+        step == 3 && !/->/ && /xdg_toplevel[@#][0-9]+\.configure\(/ { step = 4 }
+        END { print step + 0 }' "$work/app.log"
+}
+maximised_and_restored() { [ "$(maximise_steps "$1")" = 4 ]; }
+# moved MARK: the program has asked the compositor to move one of its windows since the mark.
+moved() { awk -v from="$1" 'NR > from && /-> *xdg_toplevel[@#][0-9]+\.move\(/ { found = 1 }
+    END { exit !found }' "$work/app.log"; }
 
-# The start-up picture, so that the window found is the program's.
-client_x=$((left + border))
-client_y=$((top + title_height))
 . "$here/../layout.sh"
-# A point of the client area on the screen: client X Y.
-client() { echo $((client_x + $1)) $((client_y + $2)); }
-[ "$(at $(client "$(strip_x 0)" $strip_middle_y))" = "0 0 0" ] || fail "strip column 0 at start"
-[ "$(at $(client "$(strip_x 100)" $strip_middle_y))" = "127 127 127" ] \
-    || fail "strip column 100 at start"
+# A slow start (under the sanitizers, say) shows part of the window first: wait for all of it,
+# drawn, and then for the start-up picture, so that the window found is the program's.
+size=$((388 + 2 * border))x$((260 + title_height + border))
+# whole_window: a new snap shows the window at its whole size, with the strip's column 100 drawn;
+# sets left, top and right, and the client area's origin.
+whole_window() {
+    window_at any || return 1
+    set -- $box
+    [ $(($3 - $1 + 1))x$(($4 - $2 + 1)) = "$size" ] || return 1
+    left=$1 top=$2 right=$3
+    origin_x=$((left + border)) origin_y=$((top + title_height))
+    [ "$(at "$(strip_x 100)" $strip_middle_y)" = "127 127 127" ]
+}
+wait_until 20 whole_window || fail "the window with its title bar is not $size" \
+    "with its strip drawn: ($box)"
+main=$box
+[ "$(at "$(strip_x 0)" $strip_middle_y)" = "0 0 0" ] || fail "strip column 0 at start"
 
 # The maximise button of the active window, as drawn.
 maximise_x=$((right + 1 - maximise_from_right))
@@ -168,7 +170,7 @@ maximise_y=$((top + 6))
 # Its shape on the title bar's colour, which is the same whether the window is active or not:
 # weston 14 does not always activate a new window (seen in about a third of the runs on Debian 13
 # under load: the version box drawn inactive, the main window active; never with weston 10).
-title_colour=$(printf '#%02x%02x%02x' $(at $maximise_x $maximise_y))
+title_colour=$(printf '#%02x%02x%02x' $(pixel $maximise_x $maximise_y))
 shapes "$title_colour"
 block_rows $maximise_x $maximise_y 18 18 "$work/shapes.ppm" >"$work/maximise.block"
 # Where a maximise button is shown, other than the main window's.
@@ -178,41 +180,48 @@ other_maximise() {
         | head -n 1
 }
 
+# click_maximise X Y WHAT: a click at a maximise button reaches it, and the window is maximised
+# and restored (maximise_steps). Only then does a window at its place and size say that the click
+# changed nothing.
+click_maximise() {
+    mark=$(log_mark)
+    xdotool mousemove "$1" "$2" click 1
+    wait_until 10 maximised_and_restored "$mark" || case $(maximise_steps "$mark") in
+    0) fail "$3: the click did not reach the maximise button (no maximise asked for)" ;;
+    1) fail "$3: the compositor did not maximise the window" ;;
+    2) fail "$3: the program did not ask to be restored from the maximised state" ;;
+    *) fail "$3: the compositor did not restore the window" ;;
+    esac
+    alive "$3"
+}
 # A click on it: the compositor maximises, the window takes the size and is restored at once.
-xdotool mousemove $((maximise_x + 9)) $((maximise_y + 9)) click 1
-sleep $settle
-alive "after a click on the maximise button"
+click_maximise $((maximise_x + 9)) $((maximise_y + 9)) "a click on the maximise button"
 wait_for_window "$main" "after a click on the maximise button"
-# Twice more, and a double-click on the title bar.
-xdotool click 1
-sleep $settle
-xdotool click 1
-sleep $settle
+# Twice more.
+for click in second third; do
+    click_maximise $((maximise_x + 9)) $((maximise_y + 9)) "a $click click on the maximise button"
+    wait_for_window "$main" "after a $click click on the maximise button"
+done
+# A double-click on the title bar, which reaches it as a move the program asks for (a maximise on
+# a toolkit that takes a double-click for one, which the guard then restores).
+mark=$(log_mark)
 xdotool mousemove $((left + 120)) $((top + 15)) click --repeat 2 --delay 80 1
-sleep $settle
-alive "after clicks on the title bar"
-wait_for_window "$main" "after clicks on the title bar"
+title_bar_reached() { moved "$mark" || maximised_and_restored "$mark"; }
+wait_until 10 title_bar_reached || fail "the double-click did not reach the title bar (no move" \
+    "or maximise and restore asked for)"
+alive "after a double-click on the title bar"
+wait_for_window "$main" "after a double-click on the title bar"
 
 # The window still works: a press on column 50 picks its colour.
-xdotool mousemove $(client "$(strip_x 50)" $strip_middle_y) click 1
-for _ in $(seq $polls); do
-    snap
-    [ "$(at $(client $blend))" = "63 63 63" ] && break
-    sleep 0.05
-done
-[ "$(at $(client $blend))" = "63 63 63" ] \
+xdotool mousemove $((origin_x + $(strip_x 50))) $((origin_y + strip_middle_y)) click 1
+wait_until 10 shows $blend "63 63 63" \
     || fail "a press on column 50 after the maximise clicks did not pick"
 
 # The version box: found by its maximise button.
-xdotool mousemove $(client $version_button) click 1
-found=
-for _ in $(seq $polls); do
-    snap
-    found=$(other_maximise)
-    [ -n "$found" ] && break
-    sleep 0.05
-done
-[ -n "$found" ] || fail "the version box did not open"
+set -- $version_button
+xdotool mousemove $((origin_x + $1)) $((origin_y + $2)) click 1
+box_found() { snap && found=$(other_maximise) && [ -n "$found" ]; }
+wait_until 10 box_found || fail "the version box did not open"
 # Its title whole (the box is kept wide enough for it, as weston leaves the title bar to Qt): the
 # ink of the title bar's text, from the minimise button leftwards to the
 # first gap wider than a glyph's, spans the whole of "バージョン情報".
@@ -227,18 +236,13 @@ title_ink=$(hex_rows "$work/shapes.ppm" | awk -v x="${found% *}" -v y="${found#*
 # Measured: 89 pixels whole; 60 when the box shrinks to its lines and cuts it to "バージョン".
 [ "$title_ink" -ge 80 ] || fail "the version box's title is cut: its text is $title_ink pixels wide"
 set -- $found
-xdotool mousemove $(($1 + 9)) $(($2 + 9)) click 1
-sleep $settle
-alive "after a click on the version box's maximise button"
+click_maximise $(($1 + 9)) $(($2 + 9)) "a click on the version box's maximise button"
 # The pointer out of the way, over the main window's empty lower left corner, high enough that
 # the cursor weston draws into its output stays inside the window.
-xdotool mousemove $(client $empty_corner)
-for _ in $(seq 20); do
-    snap
-    [ "$(other_maximise)" = "$found" ] && break
-    sleep 0.05
-done
-[ "$(other_maximise)" = "$found" ] || fail "the version box did not come back to its place and size"
+set -- $empty_corner
+xdotool mousemove $((origin_x + $1)) $((origin_y + $2))
+box_back() { snap && [ "$(other_maximise)" = "$found" ]; }
+wait_until 5 box_back || fail "the version box did not come back to its place and size"
 # Closed by the close button of its title bar, which works whether or not it is active.
 set -- $found
 xdotool mousemove $(($1 + 23 + 9)) $(($2 + 9)) click 1
@@ -248,12 +252,8 @@ alive "after the version box closed"
 # A click on the close button of Qt's title bar ends the program.
 xdotool mousemove $((right + 1 - 8 - 9)) $((top + 6 + 9)) click 1
 # Ending takes seconds under the sanitizers (their leak check unwinds every allocation).
-for _ in $(seq 400); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app_pid" 2>/dev/null && fail "the program still runs after a click on the close button"
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-[ "$status" = 0 ] || fail "the program exited with status $status"
+ends_cleanly app_pid 20 "after a click on the close button"
+app_errors
 ! grep -q 'Protocol error\|does not match' "$work/app.err" || fail "the compositor reported an error"
 
 echo "weston: all checks passed"
