@@ -1,11 +1,13 @@
 # SPDX-License-Identifier: MIT
 """The program on a real AT-SPI bus, for the accessibility tests.
 
-Runs inside tools/with-xvfb, which gives a display and a session bus of their own. A Session
-starts the accessibility bus, the program and any other process a test needs; each is ended by
-its pid when the session closes. The tests read the bus with libatspi, as a screen reader does,
-and act with real X input events (xdotool)."""
+A test runs itself again inside tools/with-xvfb, which gives it a display and a session bus of
+their own (run). A Session starts the accessibility bus, the program and any other process a test
+needs; each is ended by its pid when the session closes. The tests read the bus with libatspi, as
+a screen reader does, and act with real X input events (xdotool). A tool that is missing skips
+the test on a developer's machine and fails it under CI=true."""
 
+import functools
 import os
 import shutil
 import signal
@@ -14,17 +16,28 @@ import sys
 import tempfile
 import time
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-gi.require_version("Gio", "2.0")
-from gi.repository import Atspi, Gio, GLib  # noqa: E402
+# libatspi through GObject introspection, which run() asks for before a test starts.
+MISSING_MODULES = []
+Atspi = Gio = GLib = None
+try:
+    import gi
+    gi.require_version("Atspi", "2.0")
+    gi.require_version("Gio", "2.0")
+    from gi.repository import Atspi, Gio, GLib
+except ImportError:
+    MISSING_MODULES.append("python3-gi")
+except ValueError:
+    MISSING_MODULES.append("gir1.2-atspi-2.0")
 
 # Waits are multiplied by this for a slow machine or a program under a tool.
 PATIENCE = float(os.environ.get("TESSALU_E2E_PATIENCE", "1"))
 
 # The accessibility bus launcher of at-spi2-core, the same path on Debian 12 and 13.
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+HERE = os.path.dirname(os.path.realpath(__file__))
+TESTS = os.path.dirname(HERE)
+WITH_XVFB = os.path.join(TESTS, "..", "tools", "with-xvfb")
 
 
 class Failure(Exception):
@@ -150,10 +163,11 @@ class Session:
         return wait_for(find, "the window %r" % title, self.program_log)
 
 
-def wait_for(condition, what, details=lambda: ""):
-    """Polls `condition` while letting the bus's events arrive, until it gives a true value.
-    Gives up only after a generous while: slowness is no failure, absence is."""
-    deadline = time.monotonic() + 30 * PATIENCE
+def wait_for(condition, what, details=lambda: "", seconds=30, interval=0.05):
+    """Polls `condition` every `interval` seconds, letting the bus's events arrive, until it gives
+    a true value, which it returns. Gives up only after a generous while (`seconds`, times the
+    patience): slowness is no failure, absence is."""
+    deadline = time.monotonic() + seconds * PATIENCE
     while True:
         pump()
         value = condition()
@@ -161,7 +175,7 @@ def wait_for(condition, what, details=lambda: ""):
             return value
         if time.monotonic() > deadline:
             raise Failure("waited in vain for %s\n%s" % (what, details()))
-        time.sleep(0.05)
+        time.sleep(interval)
 
 
 def pump():
@@ -172,32 +186,73 @@ def pump():
 
 
 # The window's layout, described once for every test that drives it (tests/e2e/layout.sh).
-LAYOUT = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "e2e", "layout.sh")
+LAYOUT = os.path.join(TESTS, "e2e", "layout.sh")
 
 
+@functools.cache
 def layout(words):
     """Numbers of the layout, given as shell words in its terms: layout("$version_button") or
     layout("$(strip_x 100) $strip_middle_y") gives [x, y]."""
-    out = subprocess.run(["sh", "-c", '. "$0"; echo ' + words, LAYOUT], check=True,
+    out = subprocess.run(["sh", "-c", 'set -eu; . "$0"; echo ' + words, LAYOUT], check=True,
                          capture_output=True, text=True).stdout
-    return [int(word) for word in out.split()]
+    return tuple(int(word) for word in out.split())
+
+
+# The controls at start, one dict a row with the columns' names as keys (the boxes' as numbers),
+# in the order the window lists them: the table the window and end-to-end tests read too.
+CONTROLS = os.path.join(TESTS, "controls.tsv")
+
+
+def controls():
+    with open(CONTROLS, encoding="utf-8") as f:
+        lines = [line.rstrip("\n").split("\t") for line in f if not line.startswith("#")]
+    header, rows = lines[0], lines[1:]
+    table = [dict(zip(header, row)) for row in rows if len(row) == len(header)]
+    if len(table) != len(rows):
+        raise Failure("a row of %s has not %d columns" % (CONTROLS, len(header)))
+    for row in table:
+        for column in ("x", "y", "width", "height"):
+            row[column] = int(row[column])
+    return table
 
 
 def strip_point(column):
-    """The middle of a strip column, in the window."""
-    return layout("$(strip_x %d) $strip_middle_y" % column)
+    """The middle of a strip column, in the window: column x is one unit wide from strip_left.
+    Worked out here, not by sh, so that a drag's moves follow each other as fast as xdotool
+    goes."""
+    left, middle = layout("$strip_left $strip_middle_y")
+    return [left + column, middle]
 
 
 def xdotool(*args):
     subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
 
 
-def run(main):
-    """Runs a test's main with the program's path, and reports a failure as the tests do."""
+def run(main, tools=()):
+    """Runs a test's main with the program's path, on a display and a session bus of its own,
+    once the tools it needs (besides those every test needs) are there; reports a failure as
+    the tests do."""
     if len(sys.argv) != 2:
         sys.exit("usage: %s path/to/tessalu" % sys.argv[0])
+    needed = ("Xvfb", "dbus-run-session", "xdotool", BUS_LAUNCHER) + tuple(tools)
+    missing = MISSING_MODULES + [tool for tool in needed if not shutil.which(tool)]
+    if missing:
+        reason = "not installed: %s" % ", ".join(missing)
+        if os.environ.get("CI") == "true":
+            print("FAIL: %s (a skip fails under CI=true)" % reason, file=sys.stderr)
+            sys.exit(1)
+        print("SKIP: %s" % reason)
+        sys.exit(SKIPPED)
+    if not os.environ.get("TESSALU_A11Y_INSIDE"):
+        os.environ["TESSALU_A11Y_INSIDE"] = "1"
+        os.execv("/bin/sh", ["sh", WITH_XVFB, "640x480", sys.executable,
+                             os.path.realpath(sys.argv[0]), sys.argv[1]])
     try:
         main(sys.argv[1])
     except Failure as failure:
         print("FAIL: %s" % failure, file=sys.stderr)
         sys.exit(1)
+
+
+# The exit status of a skipped test, as CTest is told (SKIP_RETURN_CODE).
+SKIPPED = 77

@@ -1,43 +1,15 @@
 # SPDX-License-Identifier: MIT
 """What crosses the AT-SPI bus from the running program, read as a screen reader reads it: every
-control's role, name and description, the swatches' colours after entries and picks, a failed
-entry exposed and cleared, the events of a pick, and the version box.
+control's role, name, description and box (tests/controls.tsv), the swatches' colours after
+entries and picks, a failed entry exposed and cleared, the events of a pick, and the version box.
 
-Usage (inside tools/with-xvfb): bus_test.py path/to/tessalu"""
+Usage: bus_test.py path/to/tessalu (it runs itself on a display of its own)"""
 
 import re
 import time
 
-from a11y_session import (Failure, Session, announces, layout, pump, run, strip_point, wait_for,
-                          xdotool)
-from gi.repository import Atspi
-
-LABEL, TEXT, IMAGE = Atspi.Role.LABEL, Atspi.Role.TEXT, Atspi.Role.IMAGE
-FILLER, BUTTON = Atspi.Role.FILLER, Atspi.Role.PUSH_BUTTON
-
-# role, name, description of each control, at start
-CONTROLS = [
-    (LABEL, "赤", "右の2つの入力欄は、端 0 と端 1 の赤の値"),
-    (LABEL, "緑", "右の2つの入力欄は、端 0 と端 1 の緑の値"),
-    (LABEL, "青", "右の2つの入力欄は、端 0 と端 1 の青の値"),
-    (TEXT, "端 0 の赤", "0 から 255 までの数。端 0 は左端の色"),
-    (TEXT, "端 0 の緑", "0 から 255 までの数。端 0 は左端の色"),
-    (TEXT, "端 0 の青", "0 から 255 までの数。端 0 は左端の色"),
-    (TEXT, "端 1 の赤", "0 から 255 までの数。端 1 は右端の色"),
-    (TEXT, "端 1 の緑", "0 から 255 までの数。端 1 は右端の色"),
-    (TEXT, "端 1 の青", "0 から 255 までの数。端 1 は右端の色"),
-    (IMAGE, "端 0 の色 赤 0、緑 0、青 0", "グラデーションの左端の色"),
-    (IMAGE, "端 1 の色 赤 255、緑 255、青 255", "グラデーションの右端の色"),
-    (IMAGE, "選んだ混色 なし", "グラデーションで選んだ位置の混色"),
-    (FILLER, "グラデーション",
-     "端 0 から端 1 までを 201 段階で表示。押すかドラッグすると、その位置の混色を読み取ります"),
-    (LABEL, "赤", "選んだ混色の赤の値"),
-    (LABEL, "緑", "選んだ混色の緑の値"),
-    (LABEL, "青", "選んだ混色の青の値"),
-    (LABEL, "2色の比率", "右に、選んだ位置での2色の比率を表示"),
-    (LABEL, "", "選んだ位置での端 0 と端 1 の比率（パーセント）"),
-    (BUTTON, "バージョン情報", "バージョン情報を表示します"),
-]
+from a11y_session import (Atspi, Failure, Session, announces, controls, layout, pump, run,
+                          strip_point, wait_for, xdotool)
 
 # Picks on black to white, from the worked values: column, what is announced.
 PICKS = [
@@ -79,8 +51,25 @@ def name(accessible):
 
 
 def describe(accessible):
+    """Role (as AT-SPI names it), name and description."""
     fresh(accessible)
-    return (accessible.get_role(), accessible.get_name(), accessible.get_description())
+    return (Atspi.role_get_name(accessible.get_role()), accessible.get_name(),
+            accessible.get_description())
+
+
+def where(accessible, frame):
+    """Where the accessible lies in the window's client area: x, y, width, height."""
+    mine = fresh(accessible).get_extents(Atspi.CoordType.SCREEN)
+    origin = fresh(frame).get_extents(Atspi.CoordType.SCREEN)
+    return (mine.x - origin.x, mine.y - origin.y, mine.width, mine.height)
+
+
+def placed(found, row):
+    """Whether a control lies at its box in the table. A label grows around its centre line to a face's
+    taller line (Noto Sans CJK JP): half the growth above, the rest below."""
+    x, y, width, height = row["x"], row["y"], row["width"], row["height"]
+    grow = found[3] - height if row["role"] == "label" else 0
+    return grow >= 0 and found == (x, y - grow // 2, width, height + grow)
 
 
 def children(accessible):
@@ -147,18 +136,23 @@ def main(program):
                                        if name(c) == "Tessalu v1.0"), None),
                          "the window on the bus")
 
-        # Every control: role, name (a swatch's tells its colour) and description.
-        controls = children(frame)
-        found = sorted(describe(c) for c in controls)
-        expect(found == sorted(CONTROLS),
-               "controls on the bus differ:\n  missing %r\n  unexpected %r"
-               % (sorted(set(CONTROLS) - set(found)), sorted(set(found) - set(CONTROLS))))
-        by_description = {c.get_description(): c for c in controls}
-        swatch0 = by_description["グラデーションの左端の色"]
-        blend = by_description["グラデーションで選んだ位置の混色"]
-        readouts = [by_description[d] for d in ("選んだ混色の赤の値", "選んだ混色の緑の値",
-                                                "選んだ混色の青の値",
-                                                "選んだ位置での端 0 と端 1 の比率（パーセント）")]
+        # Every control, in the order a screen reader lists them: role, name (a swatch's tells
+        # its colour), description and box.
+        table = controls()
+        shown = children(frame)
+        found = [describe(c) for c in shown]
+        expected = [(row["role"], row["name"], row["description"]) for row in table]
+        expect(found == expected,
+               "controls on the bus differ:\n  missing %r\n  unexpected %r\n  in order %r"
+               % ([c for c in expected if c not in found], [c for c in found if c not in expected],
+                  found))
+        misplaced = [(row["control"], where(c, frame)) for c, row in zip(shown, table)
+                     if not placed(where(c, frame), row)]
+        expect(not misplaced, "controls not at their boxes: %r" % misplaced)
+        by_control = {row["control"]: c for c, row in zip(shown, table)}
+        swatch0 = by_control["Picture1_0"]
+        blend = by_control["Picture1_2"]
+        readouts = [by_control[c] for c in ("Label2_0", "Label2_1", "Label2_2", "Label2_4")]
 
         # A press on the strip: the readouts and the blend swatch change name, and the pick is
         # announced once, politely.
@@ -177,7 +171,7 @@ def main(program):
                        "no name change from %r for column %d" % (name(control), column))
             if not announces():
                 notice = children(frame)[-1]
-                expect(describe(notice)[:2] == (Atspi.Role.NOTIFICATION, said),
+                expect(describe(notice)[:2] == ("notification", said),
                        "the notice in the tree: %r" % (describe(notice),))
 
         # A drag: polite announcements of accepted picks, in order, at most one in 0.2 s, the
@@ -235,15 +229,15 @@ def main(program):
         xdotool("mousemove", "--window", window, *layout("$version_button"), "click", 1)
         box = wait_for(lambda: next((c for c in children(app) if name(c) == "バージョン情報"),
                                     None), "the version box on the bus")
-        expect(describe(box)[0] == Atspi.Role.DIALOG, "version box role: %r" % describe(box)[0])
+        expect(describe(box)[0] == "dialog", "version box role: %r" % describe(box)[0])
         expect(fresh(box).get_state_set().contains(Atspi.StateType.MODAL),
                "the version box is not modal on the bus")
         inside = [describe(c)[:2] for c in descendants(box)]
-        expect((LABEL, "Tessalu v1.0\n        by ＱＵＶＡ") in inside and (BUTTON, "OK") in inside,
-               "in the version box: %r" % inside)
+        expect(("label", "Tessalu v1.0\n        by ＱＵＶＡ") in inside
+               and ("push button", "OK") in inside, "in the version box: %r" % inside)
         # A static text: a screen reader reads a dialog's labels that take no focus (Orca 51
         # skips a focusable one as a control of its own).
-        message = next(c for c in descendants(box) if describe(c)[0] == LABEL)
+        message = next(c for c in descendants(box) if describe(c)[0] == "label")
         expect(not fresh(message).get_state_set().contains(Atspi.StateType.FOCUSABLE),
                "the version box's message takes the focus")
         box_window = session.window("バージョン情報")

@@ -6,7 +6,7 @@ Orca runs with no speech server, in English, with a home, settings and runtime d
 own under a temporary directory. Its debug log goes to a pseudo-terminal, which Orca writes line
 by line (to a file it would write in blocks).
 
-Usage (inside tools/with-xvfb): orca_test.py path/to/tessalu"""
+Usage: orca_test.py path/to/tessalu (it runs itself on a display of its own)"""
 
 import codecs
 import os
@@ -89,19 +89,21 @@ def orca_environment(work):
 
 def start_orca(session, log):
     """Starts Orca and waits until it speaks. Orca refuses to start while another Orca of the
-    same user runs anywhere on the machine (a test run in another tree, say): then it waits for
-    that one to end and starts again."""
-    while True:
+    same user runs anywhere on the machine (a test run in another tree, say): then it is started
+    again, every second, until that one has ended."""
+    def started():
         orca = session.start(["orca", "--debug-file", log.path, "-u",
                               os.path.join(session.work, "orca-settings")],
                              env=orca_environment(session.work), log="orca.log")
         ended = wait_for(lambda: "ended" if orca.poll() is not None else log.said(0),
                          "Orca to start", lambda: session.log("orca.log"))
         if ended != "ended":
-            return
+            return True
         if "already running" not in session.log("orca.log"):
             raise Failure("Orca ended:\n" + session.log("orca.log"))
-        time.sleep(1)
+        return False
+
+    wait_for(started, "the other Orca on this machine to end", seconds=90, interval=1)
 
 
 def expect(condition, message):
@@ -230,4 +232,4 @@ def main(program):
 
 
 if __name__ == "__main__":
-    run(main)
+    run(main, tools=("orca",))

@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -24,6 +25,7 @@ class TestAccessibility : public QObject
 private slots:
     void everyControlIsDescribed_data();
     void everyControlIsDescribed();
+    void theTableHoldsEveryControlInOrder();
     void readoutsAreNamedByTheirCaptions();
     void swatchValueTellsTheColourAndTheMark();
     void pickInWords_data();
@@ -31,39 +33,63 @@ private slots:
     void versionBoxIsAModalDialog();
 };
 
+namespace {
+
+// A row of the table of the controls (tests/controls.tsv), which the accessibility tests on the
+// bus and the end-to-end tests read too.
+struct Control
+{
+    QString control, role, name, description, value;
+    QRect box;
+};
+
+QList<Control> controlsTable()
+{
+    QFile file(QStringLiteral(TESSALU_CONTROLS));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read %s", TESSALU_CONTROLS);
+    QList<Control> controls;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || f.front() == u"control")
+            continue;
+        if (f.size() != 9)
+            qFatal("not nine columns in %s: %s", TESSALU_CONTROLS, qPrintable(line));
+        controls.append({ f[0], f[1], f[2], f[3], f[4],
+                QRect(f[5].toInt(), f[6].toInt(), f[7].toInt(), f[8].toInt()) });
+    }
+    return controls;
+}
+
+// The table names roles as they cross the AT-SPI bus; the toolkit maps these of its own to them.
+QAccessible::Role roleNamed(const QString &name)
+{
+    const std::pair<const char *, QAccessible::Role> roles[] = {
+        { "label", QAccessible::StaticText },
+        { "text", QAccessible::EditableText },
+        { "image", QAccessible::Graphic },
+        { "filler", QAccessible::Client },
+        { "push button", QAccessible::Button },
+    };
+    for (const auto &[atspi, role] : roles)
+        if (name == QLatin1String(atspi))
+            return role;
+    return QAccessible::NoRole;
+}
+
+} // namespace
+
 void TestAccessibility::everyControlIsDescribed_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("role");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("value");
-
-    const auto row = [](const char *control, QAccessible::Role role, const QString &name,
-                             const QString &value = {}) {
-        QTest::newRow(control) << QString::fromLatin1(control) << int(role) << name << value;
-    };
-    const QString white = QStringLiteral("赤 255、緑 255、青 255");
-    const QString black = QStringLiteral("赤 0、緑 0、青 0");
-    row("Label1_0", QAccessible::StaticText, QStringLiteral("赤"));
-    row("Label1_1", QAccessible::StaticText, QStringLiteral("緑"));
-    row("Label1_2", QAccessible::StaticText, QStringLiteral("青"));
-    row("Text1_0", QAccessible::EditableText, QStringLiteral("端 0 の赤"), QStringLiteral("0"));
-    row("Text1_1", QAccessible::EditableText, QStringLiteral("端 0 の緑"), QStringLiteral("0"));
-    row("Text1_2", QAccessible::EditableText, QStringLiteral("端 0 の青"), QStringLiteral("0"));
-    row("Text1_3", QAccessible::EditableText, QStringLiteral("端 1 の赤"), QStringLiteral("255"));
-    row("Text1_4", QAccessible::EditableText, QStringLiteral("端 1 の緑"), QStringLiteral("255"));
-    row("Text1_5", QAccessible::EditableText, QStringLiteral("端 1 の青"), QStringLiteral("255"));
-    row("Picture1_0", QAccessible::Graphic, QStringLiteral("端 0 の色 ") + black, black);
-    row("Picture1_1", QAccessible::Graphic, QStringLiteral("端 1 の色 ") + white, white);
-    row("Picture2", QAccessible::Client, QStringLiteral("グラデーション"));
-    row("Label2_2", QAccessible::StaticText, QStringLiteral("青"));
-    row("Label2_1", QAccessible::StaticText, QStringLiteral("緑"));
-    row("Label2_0", QAccessible::StaticText, QStringLiteral("赤"));
-    row("Picture1_2", QAccessible::Graphic, QStringLiteral("選んだ混色 なし"),
-            QStringLiteral("なし"));
-    row("Label2_3", QAccessible::StaticText, QStringLiteral("2色の比率"));
-    row("Command1", QAccessible::Button, QStringLiteral("バージョン情報"));
-    row("Label2_4", QAccessible::StaticText, QString());
+    QTest::addColumn<QRect>("box");
+    for (const Control &c : controlsTable())
+        QTest::newRow(qPrintable(c.control)) << c.control << int(roleNamed(c.role)) << c.name
+                                             << c.description << c.value << c.box;
 }
 
 void TestAccessibility::everyControlIsDescribed()
@@ -71,18 +97,39 @@ void TestAccessibility::everyControlIsDescribed()
     QFETCH(QString, control);
     QFETCH(int, role);
     QFETCH(QString, name);
+    QFETCH(QString, description);
     QFETCH(QString, value);
+    QFETCH(QRect, box);
 
     Form1 form;
     auto *widget = form.findChild<QWidget *>(control);
     QVERIFY(widget);
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible && accessible->isValid());
+    QVERIFY2(role != QAccessible::NoRole, "a role the table does not know");
     QCOMPARE(int(accessible->role()), role);
     QCOMPARE(accessible->text(QAccessible::Name), name);
-    QVERIFY2(!accessible->text(QAccessible::Description).isEmpty(), "no description");
+    QCOMPARE(accessible->text(QAccessible::Description), description);
     if (!value.isEmpty())
         QCOMPARE(accessible->text(QAccessible::Value), value);
+    // A label grows around its centre line to a face's taller line (Noto Sans CJK JP): half the
+    // growth above, the rest below.
+    const int grow = qobject_cast<QLabel *>(widget) ? widget->height() - box.height() : 0;
+    QCOMPARE(widget->geometry(), box.adjusted(0, -grow / 2, 0, grow - grow / 2));
+    QVERIFY(grow >= 0);
+}
+
+// Every control is in the table, in the order a screen reader lists the window's children.
+void TestAccessibility::theTableHoldsEveryControlInOrder()
+{
+    Form1 form;
+    QStringList shown, listed;
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
+    for (int i = 0; i < window->childCount(); ++i)
+        shown.append(window->child(i)->object()->objectName());
+    for (const Control &c : controlsTable())
+        listed.append(c.control);
+    QCOMPARE(shown, listed);
 }
 
 // A label without a name of its own is named by its caption; the blend swatch's name tells the
