@@ -23,17 +23,17 @@
 
     // The canvas gets one pixel of its own for each device pixel it covers, so that the picture
     // is drawn by whole device pixels, crisp at any scale.
+    // Where the engine gives no device box (WebKit), its edges are placed as the engine places
+    // them, rounded half up (see devicePixel in main.cpp for the allowance).
     var scale = 0;
-    function onLayoutGrid(css) {
-        return Math.round(css * 64) / 64;
+    function edge(css) {
+        return Math.floor(css * scale + 0.5 + 1e-3);
     }
     function measure(deviceBox) {
         scale = window.devicePixelRatio || 1;
         var box = canvas.getBoundingClientRect();
-        var width = deviceBox ? deviceBox.inlineSize
-                : Math.round(onLayoutGrid(box.right) * scale) - Math.round(onLayoutGrid(box.left) * scale);
-        var height = deviceBox ? deviceBox.blockSize
-                : Math.round(onLayoutGrid(box.bottom) * scale) - Math.round(onLayoutGrid(box.top) * scale);
+        var width = deviceBox ? deviceBox.inlineSize : edge(box.right) - edge(box.left);
+        var height = deviceBox ? deviceBox.blockSize : edge(box.bottom) - edge(box.top);
         _tessaluStripDevice(width, height, scale);
     }
     _tessaluStart(decimalSeparator());
@@ -104,6 +104,7 @@
                 box.top, scale);
     }
     var ButtonOf = [1, 4, 2, 8, 8];
+    var held = false;
     strip.addEventListener('pointerdown', function (event) {
         // A composition in progress is committed first, into its entry, as leaving it would.
         var focused = document.activeElement;
@@ -111,13 +112,23 @@
             focused.blur();
             focused.focus();
         }
+        held = true;
         strip.setPointerCapture(event.pointerId);
         pointer(1, ButtonOf[event.button] || 1, event);
     });
-    strip.addEventListener('pointermove', function (event) {
-        // A further button pressed during a drag comes as a move; it picks as a press does.
-        pointer(0, event.buttons & 15, event);
+    // Moves are taken from the whole page, so that a drag goes on past the strip's edges even
+    // where the capture is lost (Chromium 156 drops it on input sent through its DevTools
+    // protocol). A further button pressed during a drag comes as a move; it picks as a press does.
+    window.addEventListener('pointermove', function (event) {
+        if (held)
+            pointer(0, event.buttons & 15, event);
     });
+    function release(event) {
+        if (!(event.buttons & 15))
+            held = false;
+    }
+    window.addEventListener('pointerup', release);
+    window.addEventListener('pointercancel', function () { held = false; });
     // The pointer's default actions: focus, text selection, middle-button scrolling.
     strip.addEventListener('mousedown', function (event) { event.preventDefault(); });
     strip.addEventListener('contextmenu', function (event) { event.preventDefault(); });

@@ -12,21 +12,17 @@ namespace {
 
 std::unique_ptr<web::Page> page;
 
-// Layout positions reach the script rounded to 1/64 CSS pixel, the unit browsers lay out in: at a
-// scale of 1.25, a canvas on device pixel 100 may be reported at 79.5999984 rather than 80.
-double onLayoutGrid(double css)
-{
-    return std::round(css * 64) / 64;
-}
+// The small allowance keeps a position on a device pixel's edge, divided and multiplied again by
+// the scale, on that edge: at a scale of 1.25 a canvas whose edge lies at device pixel 99.5, which
+// the browser shows from pixel 100, reaches the page at 79.5999984 CSS pixels (99.4999981).
+constexpr double Allowance = 1e-3;
 
-// The device pixel that holds a position, counted from the device pixel the canvas starts on.
+// The device pixel that holds a position, counted from the device pixel the canvas starts on
+// (its edge rounded half up, as the browser places it).
 int devicePixel(double position, double start, double scale)
 {
-    // The small allowance keeps a position on a pixel's edge, divided and multiplied again by
-    // the scale, in that pixel.
-    constexpr double Allowance = 1e-4;
-    return static_cast<int>(std::floor(onLayoutGrid(position) * scale + Allowance))
-            - static_cast<int>(std::lround(onLayoutGrid(start) * scale));
+    return static_cast<int>(std::floor(position * scale + Allowance))
+            - static_cast<int>(std::floor(start * scale + 0.5 + Allowance));
 }
 
 } // namespace

@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: MIT
+// The three engines behind one small interface, for the rows of page_test.mjs: Chromium through
+// chromedriver and WebKitGTK through WebKitWebDriver (WebDriver over HTTP), Firefox through
+// puppeteer-core (WebDriver BiDi; Debian has no geckodriver). Every process started here is ended
+// by its pid in close().
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { inflateSync } from 'node:zlib';
+
+export async function waitUntil(what, check, seconds = 10) {
+    const end = Date.now() + seconds * 1000;
+    let last;
+    for (;;) {
+        try {
+            last = await check();
+            if (last)
+                return last;
+        } catch (error) {
+            last = error;
+        }
+        if (Date.now() > end)
+            throw new Error(`timed out waiting for ${what}${last instanceof Error ? `: ${last.message}` : ''}`);
+        await new Promise((done) => setTimeout(done, 50));
+    }
+}
+
+function freePort() {
+    return new Promise((done, failed) => {
+        const server = createServer();
+        server.listen(0, '127.0.0.1', () => {
+            const { port } = server.address();
+            server.close(() => done(port));
+        });
+        server.on('error', failed);
+    });
+}
+
+// A decoded PNG screenshot: 8-bit RGB or RGBA, not interlaced, as the engines write them.
+export function decodePng(bytes) {
+    let at = 8, width = 0, height = 0, channels = 0;
+    const data = [];
+    while (at < bytes.length) {
+        const length = bytes.readUInt32BE(at);
+        const type = bytes.toString('latin1', at + 4, at + 8);
+        const body = bytes.subarray(at + 8, at + 8 + length);
+        if (type === 'IHDR') {
+            width = body.readUInt32BE(0);
+            height = body.readUInt32BE(4);
+            if (body[8] !== 8 || body[12] !== 0 || (body[9] !== 2 && body[9] !== 6))
+                throw new Error(`unexpected PNG form: depth ${body[8]}, colour type ${body[9]}`);
+            channels = body[9] === 6 ? 4 : 3;
+        } else if (type === 'IDAT') {
+            data.push(body);
+        }
+        at += 12 + length;
+    }
+    const raw = inflateSync(Buffer.concat(data));
+    const stride = width * channels;
+    const pixels = Buffer.alloc(width * height * 3);
+    let previous = Buffer.alloc(stride);
+    for (let y = 0; y < height; ++y) {
+        const filter = raw[y * (stride + 1)];
+        const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+        for (let i = 0; i < stride; ++i) {
+            const a = i >= channels ? line[i - channels] : 0, b = previous[i];
+            const c = i >= channels ? previous[i - channels] : 0;
+            let add = 0;
+            if (filter === 1) add = a;
+            else if (filter === 2) add = b;
+            else if (filter === 3) add = (a + b) >> 1;
+            else if (filter === 4) {
+                const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+                add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            }
+            line[i] = (line[i] + add) & 255;
+        }
+        for (let x = 0; x < width; ++x)
+            line.copy(pixels, (y * width + x) * 3, x * channels, x * channels + 3);
+        previous = line;
+    }
+    return {
+        width, height,
+        at(x, y) {
+            const i = (y * width + x) * 3;
+            return [pixels[i], pixels[i + 1], pixels[i + 2]];
+        },
+    };
+}
+
+class Processes {
+    constructor() { this.list = []; }
+    start(command, args, env) {
+        const child = spawn(command, args, { env: { ...process.env, ...env }, stdio: ['ignore', 'ignore', 'pipe'] });
+        child.stderrText = '';
+        child.stderr.on('data', (chunk) => { child.stderrText = (child.stderrText + chunk).slice(-4000); });
+        this.list.push(child);
+        return child;
+    }
+    async endAll() {
+        for (const child of this.list.reverse()) {
+            if (child.exitCode !== null || child.signalCode !== null)
+                continue;
+            const ended = new Promise((done) => child.once('exit', done));
+            child.kill('SIGTERM');
+            const late = setTimeout(() => child.kill('SIGKILL'), 5000);
+            await ended;
+            clearTimeout(late);
+        }
+    }
+}
+
+// WebDriver over HTTP: the commands the rows use.
+class WebDriverSession {
+    constructor(base) { this.base = base; }
+    async command(method, path, body) {
+        const response = await fetch(`${this.base}${path}`, {
+            method, headers: { 'content-type': 'application/json' },
+            body: body === undefined ? undefined : JSON.stringify(body),
+        });
+        const reply = await response.json();
+        if (!response.ok)
+            throw new Error(`${method} ${path}: ${reply.value?.error} ${reply.value?.message}`);
+        return reply.value;
+    }
+    async start(capabilities) {
+        const value = await this.command('POST', '/session', { capabilities: { alwaysMatch: capabilities } });
+        this.session = `/session/${value.sessionId}`;
+        this.capabilities = value.capabilities;
+    }
+    open(url) { return this.command('POST', `${this.session}/url`, { url }); }
+    run(script, ...args) {
+        return this.command('POST', `${this.session}/execute/sync`, { script: `return (${script})(...arguments)`, args });
+    }
+    async screenshot() {
+        return decodePng(Buffer.from(await this.command('GET', `${this.session}/screenshot`), 'base64'));
+    }
+    actions(sources) { return this.command('POST', `${this.session}/actions`, { actions: sources }); }
+    releaseActions() { return this.command('DELETE', `${this.session}/actions`); }
+    async pointer(kind, steps) {
+        await this.actions([{ type: 'pointer', id: `${kind}1`, parameters: { pointerType: kind }, actions: steps }]);
+    }
+    async keys(text) {
+        const actions = [];
+        for (const key of text)
+            actions.push({ type: 'keyDown', value: key }, { type: 'keyUp', value: key });
+        await this.actions([{ type: 'key', id: 'keyboard', actions }]);
+    }
+    async element(css) {
+        const value = await this.command('POST', `${this.session}/element`, { using: 'css selector', value: css });
+        return Object.values(value)[0];
+    }
+    async computedLabel(css) {
+        return this.command('GET', `${this.session}/element/${await this.element(css)}/computedlabel`);
+    }
+    async end() {
+        if (this.session)
+            await this.command('DELETE', this.session).catch(() => {});
+    }
+}
+
+async function webDriverEngine(name, driverCommand, driverArgs, env, capabilities) {
+    const processes = new Processes();
+    const port = await freePort();
+    const driver = processes.start(driverCommand, [`--port=${port}`, ...driverArgs], env);
+    const session = new WebDriverSession(`http://127.0.0.1:${port}`);
+    try {
+        await waitUntil(`${driverCommand} to listen`, async () => (await fetch(`${session.base}/status`)).ok, 30);
+        await session.start(capabilities);
+    } catch (error) {
+        await processes.endAll();
+        throw new Error(`${name}: ${error.message}\n${driver.stderrText}`);
+    }
+    return {
+        name, session,
+        open: (url) => session.open(url),
+        run: (script, ...args) => session.run(script, ...args),
+        screenshot: () => session.screenshot(),
+        // Pointer steps in CSS pixels of the viewport; buttons as WebDriver numbers them
+        // (0 left, 1 middle, 2 right).
+        pointer: (kind, steps) => session.pointer(kind, steps.map((step) => step.type === 'pointerMove'
+                ? { duration: 0, origin: 'viewport', ...step } : step)),
+        keys: (text) => session.keys(text),
+        computedLabel: (css) => session.computedLabel(css),
+        cdp: (command, params) => session.command('POST', `${session.session}/goog/cdp/execute`, { cmd: command, params }),
+        async close() {
+            await session.end();
+            await processes.endAll();
+        },
+    };
+}
+
+export async function chromium({ scale, profile }) {
+    const engine = await webDriverEngine('chromium', '/usr/bin/chromedriver', [], {}, {
+        'goog:chromeOptions': {
+            // Debian's /usr/bin/chromium wrapper prints a shell error under the driver: the
+            // browser itself is driven.
+            binary: '/usr/lib/chromium/chromium',
+            args: ['--headless=new', '--no-sandbox', '--disable-gpu', `--user-data-dir=${profile}`,
+                `--force-device-scale-factor=${scale}`, '--window-size=600,500', '--lang=ja',
+                '--no-first-run', '--disable-extensions'],
+        },
+    });
+    // chromedriver takes pointer positions to whole CSS pixels, which reach only some device
+    // pixels at fractional scales: the steps go as the DevTools protocol's input events, which
+    // take fractions.
+    const names = ['left', 'middle', 'right'], bits = [1, 4, 2];
+    let x = 0, y = 0, buttons = 0;
+    engine.fractional = true;
+    engine.pointer = async (kind, steps) => {
+        for (const step of steps) {
+            if (step.type === 'pointerMove')
+                ({ x, y } = step);
+            if (kind === 'touch') {
+                const type = { pointerMove: buttons ? 'touchMove' : null, pointerDown: 'touchStart', pointerUp: 'touchEnd' }[step.type];
+                if (step.type !== 'pointerMove')
+                    buttons = step.type === 'pointerDown' ? 1 : 0;
+                if (type)
+                    await engine.cdp('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
+                continue;
+            }
+            if (step.type === 'pointerDown')
+                buttons |= bits[step.button];
+            const event = { x, y, buttons, button: step.type === 'pointerMove' ? 'none' : names[step.button], clickCount: 1 };
+            event.type = { pointerMove: 'mouseMoved', pointerDown: 'mousePressed', pointerUp: 'mouseReleased' }[step.type];
+            if (step.type === 'pointerUp')
+                buttons &= ~bits[step.button];
+            await engine.cdp('Input.dispatchMouseEvent', event);
+        }
+    };
+    return engine;
+}
+
+export async function webkit({ scale, display }) {
+    const browser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+    return webDriverEngine('webkit', '/usr/bin/WebKitWebDriver', [],
+            { DISPLAY: display, GDK_SCALE: String(scale), GDK_BACKEND: 'x11', LANG: 'ja_JP.UTF-8' }, {
+                'webkitgtk:browserOptions': { binary: browser, args: ['--automation', '--geometry=600x500'] },
+            });
+}
+
+export async function firefox({ scale, profile, modules }) {
+    const { default: puppeteer } = await import(join(modules, 'puppeteer-core', 'lib', 'esm', 'puppeteer', 'puppeteer-core.js'));
+    const browser = await puppeteer.launch({
+        browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
+        userDataDir: profile, args: ['--width=600', '--height=500'],
+        extraPrefsFirefox: { 'layout.css.devPixelsPerPx': String(scale), 'intl.accept_languages': 'ja' },
+    });
+    const [page] = await browser.pages();
+    await page.setViewport(null);
+    const buttonNames = ['left', 'middle', 'right'];
+    let held = null;
+    return {
+        name: 'firefox',
+        open: (url) => page.goto(url),
+        run: (script, ...args) => page.evaluate(`(${script})(...${JSON.stringify(args)})`),
+        async screenshot() { return decodePng(Buffer.from(await page.screenshot({ type: 'png' }))); },
+        async pointer(kind, steps) {
+            for (const step of steps) {
+                if (kind === 'touch') {
+                    if (step.type === 'pointerMove' && held) await held.move(step.x, step.y);
+                    else if (step.type === 'pointerMove') held = { x: step.x, y: step.y };
+                    else if (step.type === 'pointerDown') held = await page.touchscreen.touchStart(held.x, held.y);
+                    else if (step.type === 'pointerUp') { await held.end(); held = null; }
+                } else if (step.type === 'pointerMove') await page.mouse.move(step.x, step.y);
+                else if (step.type === 'pointerDown') await page.mouse.down({ button: buttonNames[step.button] });
+                else if (step.type === 'pointerUp') await page.mouse.up({ button: buttonNames[step.button] });
+            }
+        },
+        async keys(text) {
+            for (const key of text)
+                if (key === '\uE007') await page.keyboard.press('Enter');
+                else if (key === '\uE00C') await page.keyboard.press('Escape');
+                else if (key === '\uE003') await page.keyboard.press('Backspace');
+                else await page.keyboard.sendCharacter(key);
+        },
+        computedLabel: null,
+        cdp: null,
+        async close() {
+            await browser.close();
+        },
+    };
+}
+
+export { Processes, mkdtempSync, rmSync, tmpdir };

@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: MIT
+// The page in a real browser: one table of rows, each an act and what the user then sees, run in
+// Chromium, Firefox and WebKitGTK alike, and the rows about the strip again at each device pixel
+// ratio. Colours are read back from screenshots, the readouts from the page.
+// Usage: node page_test.mjs chromium|firefox|webkit PAGE CONTROLS_TSV [NODE_MODULES]
+import { readFileSync } from 'node:fs';
+import { pathToFileURL } from 'node:url';
+import * as engines from './drivers.mjs';
+import { waitUntil, mkdtempSync, rmSync, tmpdir } from './drivers.mjs';
+import { join } from 'node:path';
+
+const [engineName, pagePath, controlsPath, modules] = process.argv.slice(2);
+const url = pathToFileURL(pagePath).href;
+
+// The one description of the window: control, role, name, description, value, x, y, width, height.
+const controls = readFileSync(controlsPath, 'utf8').split('\n')
+    .filter((line) => line && !line.startsWith('#')).slice(1)
+    .map((line) => {
+        const [control, role, name, description, value, x, y, width, height] = line.split('\t');
+        return { control, role, name, description, value, box: [x, y, width, height].map(Number) };
+    });
+
+// Scales each engine can be given: WebKitGTK takes only whole ones (GDK_SCALE).
+const scales = { chromium: [1, 1.25, 1.5, 2], firefox: [1, 1.25, 1.5, 2], webkit: [1, 2] }[engineName];
+
+// --- What the user sees ----------------------------------------------------------------------
+
+const level = (x) => Math.trunc(255 * x / 200); // column x of the black-to-white strip
+const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+function expect(what, seen, wanted) {
+    if (!same(seen, wanted))
+        throw new Error(`${what}: saw ${JSON.stringify(seen)}, wanted ${JSON.stringify(wanted)}`);
+}
+async function textOf(b, id) {
+    return b.run((id) => document.getElementById(id).textContent, id);
+}
+async function readouts(b) {
+    return b.run(() => [0, 1, 2, 4].map((j) => document.getElementById(`Label2_${j}`).textContent));
+}
+async function boxOf(b, id) {
+    return b.run((id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return [r.left, r.top, r.width, r.height];
+    }, id);
+}
+// The colour in the middle of a control's box, from a screenshot.
+async function colourOf(b, id, shot) {
+    const [x, y, w, h] = await boxOf(b, id);
+    shot = shot || await b.screenshot();
+    return shot.at(Math.floor((x + w / 2) * b.scale), Math.floor((y + h / 2) * b.scale));
+}
+async function typeInto(b, index, text) {
+    await b.run((i) => { const e = document.getElementById(`Text1_${i}`); e.focus(); e.select(); }, index);
+    await b.keys(text);
+}
+const grey = (v) => [v, v, v];
+
+// Presses on the strip at CSS pixel (x, y) of the viewport with a button (0 left, 1 middle, 2 right).
+async function press(b, x, y, button = 0) {
+    await b.pointer('mouse', [{ type: 'pointerMove', x, y }, { type: 'pointerDown', button },
+        { type: 'pointerUp', button }]);
+}
+// The strip's first device pixel (column 0, black at start) and a device row through its middle.
+async function stripOnScreen(b, shot) {
+    const [left, top, width, height] = await boxOf(b, 'Strip');
+    const y = Math.floor((top + height / 2) * b.scale);
+    for (let device = Math.floor(left * b.scale) - 2; device < (left + 2) * b.scale; ++device)
+        if (same(shot.at(device, y), grey(0)))
+            return { first: device, y };
+    throw new Error('no black column 0 at the strip\'s left edge');
+}
+async function stripPoint(b, column) {
+    const [x, y] = await boxOf(b, 'Strip');
+    return { x: x + column + 0.5, y: y + 14.5 };
+}
+
+// --- The table ---------------------------------------------------------------------------------
+
+const rows = [
+    ['start: every control where the window has it', async (b) => {
+        for (const c of controls) {
+            const box = (await boxOf(b, c.control)).map((v) => Math.round(v * 64) / 64);
+            expect(`${c.control} box`, box, c.box);
+        }
+    }],
+    ['start: the design texts, the ends black and white, focus in Text1_0', async (b) => {
+        expect('entries', await b.run(() => [0, 1, 2, 3, 4, 5].map((i) => document.getElementById(`Text1_${i}`).value)),
+            ['0', '0', '0', '255', '255', '255']);
+        expect('readouts', await readouts(b), ['赤', '緑', '青', '']);
+        expect('headings', await b.run(() => ['Label1_0', 'Label1_1', 'Label1_2', 'Label2_3', 'Command1']
+            .map((id) => document.getElementById(id).textContent)), ['赤', '緑', '青', '2色の比率', 'バージョン情報']);
+        const shot = await b.screenshot();
+        expect('end 0', await colourOf(b, 'Picture1_0', shot), grey(0));
+        expect('end 1', await colourOf(b, 'Picture1_1', shot), grey(255));
+        expect('focus', await b.run(() => document.activeElement.id), 'Text1_0');
+    }],
+    ['start: the strip runs from black to white, column by column, crisp', async (b) => {
+        const shot = await b.screenshot();
+        const { first, y } = await stripOnScreen(b, shot);
+        // Each column is whole device pixels of one colour: one or two at fractional scales.
+        let device = first;
+        for (let column = 0; column <= 200; ++column) {
+            let run = 0;
+            while (same(shot.at(device, y), grey(level(column))))
+                ++device, ++run;
+            if (run < Math.floor(b.scale) || run > Math.ceil(b.scale))
+                throw new Error(`column ${column}: ${run} device pixels of ${level(column)} at device pixel ${device - first}, saw ${shot.at(device, y)}`);
+            // Columns of the same level (never more than two side by side) share their run.
+            if (column < 200 && level(column + 1) === level(column))
+                ++column;
+        }
+    }],
+    ['every control named and described as on the desktop', async (b) => {
+        for (const c of controls) {
+            const [label, description] = await b.run((id) => {
+                const e = document.getElementById(id);
+                const by = e.getAttribute('aria-describedby');
+                return [e.getAttribute('aria-label') ?? e.textContent, by && document.getElementById(by).textContent];
+            }, c.control);
+            if (!c.control.startsWith('Picture1'))
+                expect(`${c.control} name`, label, c.name);
+            expect(`${c.control} description`, description, c.description);
+            if (b.computedLabel && c.role !== 'label')
+                expect(`${c.control} name as computed`, await b.computedLabel(`#${c.control}`), label);
+        }
+    }],
+    ['pick: column 100 with the left button', async (b) => {
+        const { x, y } = await stripPoint(b, 100);
+        await press(b, x, y);
+        expect('readouts', await readouts(b), ['赤 － 127', '緑 － 127', '青 － 127', ' 50 ： 50']);
+        expect('blend', await colourOf(b, 'Picture1_2'), grey(127));
+    }],
+    ['type 128 into Text1_1: end 0 turns green', async (b) => {
+        await typeInto(b, 1, '128');
+        await waitUntil('the swatch', async () => same(await colourOf(b, 'Picture1_0'), [0, 128, 0]));
+        expect('readouts kept', (await readouts(b))[3], ' 50 ： 50');
+    }],
+    ['type full-width １２８ into Text1_2: end 0 gets blue', async (b) => {
+        await typeInto(b, 2, '１２８');
+        await waitUntil('the swatch', async () => same(await colourOf(b, 'Picture1_0'), [0, 128, 128]));
+    }],
+    ['type 300 and -5: stored as 255 and 0', async (b) => {
+        await typeInto(b, 0, '300');
+        await typeInto(b, 1, '-5');
+        await waitUntil('the swatch', async () => same(await colourOf(b, 'Picture1_0'), [255, 0, 128]));
+    }],
+    ['a fourth character cannot be typed', async (b) => {
+        await typeInto(b, 3, '1234');
+        expect('entry', await b.run(() => document.getElementById('Text1_3').value), '123');
+    }],
+    ['bad text: "エラー" on the swatch, its colour kept, its name says so', async (b) => {
+        await typeInto(b, 0, 'a');
+        expect('mark', await textOf(b, 'Picture1_0'), 'エラー');
+        expect('name', await b.run(() => document.getElementById('Picture1_0').getAttribute('aria-label')),
+            '端 0 の色 エラー。赤 255、緑 0、青 128');
+        await waitUntil('the announcement', async () => (await textOf(b, 'Announcement')) === '端 0 の色 エラー');
+        await typeInto(b, 0, '0');
+        expect('mark gone', await textOf(b, 'Picture1_0'), '');
+        await typeInto(b, 1, '0');
+        await typeInto(b, 2, '0');
+        await typeInto(b, 3, '255');
+        await waitUntil('black and white again', async () => same(await colourOf(b, 'Picture1_0'), grey(0)));
+    }],
+    ['drag with each button off both ends; release and move change nothing', async (b) => {
+        // WebKitWebDriver 2.50 reports the release of the right or middle button as a left
+        // release (a driver fault): the left button's drag comes last, after which nothing is held.
+        for (const button of [2, 1, 0]) {
+            const from = await stripPoint(b, 100), last = await stripPoint(b, 200), first = await stripPoint(b, 0);
+            const [left, , width] = await boxOf(b, 'Picture2');
+            await b.pointer('mouse', [{ type: 'pointerMove', ...from }, { type: 'pointerDown', button },
+                { type: 'pointerMove', ...last }, { type: 'pointerMove', x: left + width + 20, y: from.y }]);
+            expect(`button ${button} past the right end`, await readouts(b), ['赤 － 255', '緑 － 255', '青 － 255', ' 0 ： 100']);
+            await b.pointer('mouse', [{ type: 'pointerMove', ...first }, { type: 'pointerMove', x: left - 20, y: from.y }]);
+            expect(`button ${button} past the left end`, await readouts(b), ['赤 － 0', '緑 － 0', '青 － 0', ' 100 ： 0']);
+            await b.pointer('mouse', [{ type: 'pointerUp', button }, { type: 'pointerMove', ...from }]);
+            expect(`button ${button} released, then moved`, (await readouts(b))[0], '赤 － 0');
+        }
+    }],
+    ['a finger dragging on the strip picks and scrolls nothing', async (b) => {
+        const from = await stripPoint(b, 100), to = await stripPoint(b, 150);
+        await b.pointer('touch', [{ type: 'pointerMove', ...from }, { type: 'pointerDown', button: 0 },
+            { type: 'pointerMove', x: from.x + 20, y: from.y + 40 }, { type: 'pointerMove', ...to }, { type: 'pointerUp', button: 0 }]);
+        expect('readouts', await readouts(b), ['赤 － 191', '緑 － 191', '青 － 191', ' 25 ： 75']);
+        expect('scrolled', await b.run(() => [window.scrollX, window.scrollY]), [0, 0]);
+    }],
+    ['the version box: opened by the button, closed by Esc, Enter and OK', async (b) => {
+        for (const close of ['\uE00C', '\uE007', 'OK']) {
+            await b.run(() => document.getElementById('Command1').focus());
+            await b.keys('\uE007');
+            await waitUntil('the box', () => b.run(() => document.getElementById('Information').open));
+            expect('title', await textOf(b, 'InformationTitle'), 'バージョン情報');
+            expect('message', await textOf(b, 'InformationMessage'), 'Tessalu v1.0\n        by ＱＵＶＡ');
+            if (close === 'OK') {
+                const [x, y, w, h] = await boxOf(b, 'InformationOk');
+                await press(b, x + w / 2, y + h / 2);
+            } else {
+                await b.keys(close);
+            }
+            await waitUntil('the box to close', async () => !await b.run(() => document.getElementById('Information').open));
+        }
+    }],
+];
+
+// At each scale: presses on every device pixel of columns 0, 1, 100, 199 and 200, and on the
+// device pixels just outside the strip, each read back against the screenshot's colour there.
+const scaleRow = ['pick on every device pixel of columns 0, 1, 100, 199, 200', async (b) => {
+    const shot = await b.screenshot();
+    const { first } = await stripOnScreen(b, shot);
+    const [left, top, width, height] = await boxOf(b, 'Strip');
+    const y = top + height / 2;
+    let end = first;
+    while (!same(shot.at(end, Math.floor(y * b.scale)), grey(255)))
+        ++end;
+    while (same(shot.at(end, Math.floor(y * b.scale)), grey(255)))
+        ++end;
+    const wanted = new Map([[0, 0], [1, 1], [100, 127], [199, 253], [200, 255]].map(([c, l]) => [l, c]));
+    let pressed = 0;
+    for (let device = first; device < end; ++device) {
+        const colour = shot.at(device, Math.floor(y * b.scale));
+        if (!wanted.has(colour[0]))
+            continue;
+        await press(b, (device + 0.5) / b.scale, y);
+        expect(`device pixel ${device - first} (${colour})`, (await readouts(b))[0], `赤 － ${colour[0]}`);
+        expect(`blend at device pixel ${device - first}`, await colourOf(b, 'Picture1_2'), colour);
+        ++pressed;
+    }
+    if (pressed < 5)
+        throw new Error(`only ${pressed} device pixels of the five columns found`);
+    for (const device of [first - 1, end]) {
+        await press(b, (first + 100.5 * b.scale) / b.scale, y); // a pick at column 100 first
+        await press(b, (device + 0.5) / b.scale, y);
+        expect(`device pixel ${device - first}, off the strip`, (await readouts(b))[0], '赤 － 127');
+    }
+}];
+
+// --- The run -----------------------------------------------------------------------------------
+
+let passed = 0, failed = 0;
+const work = mkdtempSync(join(tmpdir(), 'tessalu-web-'));
+try {
+    for (const scale of scales) {
+        const profile = mkdtempSync(join(work, `profile-${scale}-`));
+        const b = await engines[engineName]({ scale, profile, modules, display: process.env.DISPLAY });
+        try {
+            await b.open(url);
+            b.scale = await b.run(() => window.devicePixelRatio);
+            const table = scale === 1 ? [...rows, scaleRow] : [rows[0], rows[2], scaleRow];
+            for (const [name, row] of table) {
+                const label = `${engineName} ×${scale}: ${name}`;
+                try {
+                    await row(b);
+                    console.log(`ok   ${label}`);
+                    ++passed;
+                } catch (error) {
+                    console.log(`FAIL ${label}\n     ${error.message}`);
+                    ++failed;
+                }
+            }
+        } finally {
+            await b.close();
+        }
+    }
+} finally {
+    rmSync(work, { recursive: true, force: true });
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
