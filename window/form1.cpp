@@ -6,6 +6,7 @@
 #include "entry.h"
 #include "information_box.h"
 #include "maximise_guard.h"
+#include "scale_change_guard.h"
 #include "strip.h"
 #include "swatch.h"
 
@@ -80,6 +81,7 @@ Form1::Form1(QWidget *parent)
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     MaximiseGuard::install(this);
+    ScaleChangeGuard::install(this);
 
     createControls();
     describeForScreenReaders();
