@@ -106,6 +106,34 @@ def start_orca(session, log):
     wait_for(started, "the other Orca on this machine to end", seconds=90, interval=1)
 
 
+def orca43_stale_press(version, opening, since):
+    """Orca 43's fault, when a box opened with the mouse is heard as its OK button only: the
+    lines of Orca's log that show it, or None.
+
+    Orca 43 takes a mouse press from its event queue and looks then, not when it came, for the
+    active window (default.Script.onMouseButton, input_event.MouseButtonEvent). On a busy
+    machine Orca reaches the press only after the click has opened the box; it finds the box
+    active, makes it the active window and the locus of focus without a word ("Changing
+    locusOfFocus from [text | 端 0 の赤] to [dialog | バージョン情報]. Notify: False"), and then
+    drops the box's own window:activate ("DEFAULT: Event is for active window."), which is
+    where it would have said the box and its message. The focus on OK is then said alone
+    ("OK push button"). The program sends the box's window:activate and state before the focus
+    on OK, in that order. Seen in 5 of 28 runs on Debian 12 (Orca 43.1, Qt 6.4) with two busy
+    loops beside the test, never from the keyboard.
+    Orca 48 and later take a mouse press only as the last input event (on_mouse_button), so
+    they cannot do this; there, as from the keyboard, the message must be heard."""
+    if opening != "mouse" or not version.startswith("43."):
+        return None
+    press = re.search(r"OBJECT EVENT: mouse:button:1p.*?(ORCA: Changing locusOfFocus from "
+                      r"[^\n]* to \[dialog \| バージョン情報\]\. Notify: False)", since, re.S)
+    activate = re.search(r"OBJECT EVENT: window:activate \(0, 0, バージョン情報\)\n"
+                         r"(?:(?!OBJECT EVENT)[^\n]*\n)*?[^\n]*(DEFAULT: Event is for active "
+                         r"window\.)", since)
+    if not (press and activate and press.end() < activate.start()):
+        return None
+    return "  %s\n  %s" % (press.group(1), activate.group(1))
+
+
 def expect(condition, message):
     if not condition:
         raise Failure(message)
@@ -185,48 +213,52 @@ def main(program):
             print("drag: %d polite announcements, %d spoken, %d dropped by Orca"
                   % (len(received), len(spoken), dropped))
 
-        # The version box: a dialog, not an alert, with its message; Enter closes it. Orca
-        # prunes events that queue up behind others, so the box is opened once Orca's log has
-        # been quiet for a moment. On a busy machine Orca has still been heard to say only the
-        # OK button, and the box is then opened once more. The cause is not known: Orca 43 never
-        # prunes window events and presents the box on its window:activate if it finds the box
-        # active and showing then; the program sends that event before the box's focus, and
-        # neither Orca stopped for 1 or 3 s across the opening nor the program stalled 4 ms in
-        # every 6 for 3 s made Orca say only the button (14 runs on Debian 12, Orca 43, Qt 6.4).
-        # When it happens, the lines of Orca's log that show how it took the box are printed.
-        def wait_until_orca_is_quiet():
-            quiet_since, last = time.monotonic(), log.mark()
-            deadline = quiet_since + 15
-            while time.monotonic() < deadline and time.monotonic() - quiet_since < 1.0:
-                time.sleep(0.1)
-                if log.mark() != last:
-                    quiet_since, last = time.monotonic(), log.mark()
+        # The version box: a dialog, not an alert, with its message; Enter closes it. Opened
+        # from the keyboard (Shift+Tab from the first entry to the button, and Space), then with
+        # the mouse. A box heard without its message fails, except Orca
+        # 43's own fault with a mouse press, which is said as such (orca43_stale_press). Each
+        # opening waits until Orca's log has been quiet for a moment: Orca prunes events that
+        # queue up behind others.
+        def quiet_for(seconds):
+            state = {"since": time.monotonic(), "mark": log.mark()}
 
-        for attempt in (1, 2):
-            wait_until_orca_is_quiet()
+            def quiet():
+                if log.mark() != state["mark"]:
+                    state.update(since=time.monotonic(), mark=log.mark())
+                return time.monotonic() - state["since"] >= seconds
+            wait_for(quiet, "Orca's log to be quiet for %g s" % seconds, seconds=15,
+                     interval=0.1)
+
+        orca_version = subprocess.run(["orca", "--version"], capture_output=True,
+                                      text=True).stdout.strip()
+        for opening, how in (("keyboard", ("key", "space")),
+                             ("mouse", ("mousemove", "--window", window,
+                                        *layout("$version_button"), "click", 1))):
+            if opening == "keyboard":
+                mark = log.mark()
+                xdotool("key", "shift+Tab")
+                heard(mark, "the button", lambda u: u.startswith("バージョン情報 push button"))
+            quiet_for(1.0)
             mark = log.mark()
-            xdotool("mousemove", "--window", window, *layout("$version_button"), "click", 1)
-            try:
-                heard(mark, "the version box", lambda u: u.startswith("バージョン情報 dialog"))
-                break
-            except Failure:
-                if attempt == 2:
-                    raise
-                print("version box: Orca said only %r; opening it again" % log.said(mark))
-                print("\n".join(line for line in log.since(mark).splitlines() if re.search(
-                    r"window:activate|active window|not active|locusOfFocus from", line)))
-                xdotool("windowfocus", "--sync", session.window("バージョン情報"))
-                xdotool("key", "Return")
-                wait_for(lambda: not subprocess.run(
-                    ["xdotool", "search", "--onlyvisible", "--name", "^バージョン情報$"],
-                    capture_output=True, text=True).stdout.split(), "the version box to close")
-        heard(mark, "the message", lambda u: "Tessalu v1.0 by ＱＵＶＡ" in u)
-        heard(mark, "the OK button", lambda u: u.startswith("OK"))
-        alerts = [u for u in log.said(mark) if "alert" in u.lower()]
-        expect(not alerts, "the version box was said as an alert: %r" % alerts)
-        box = session.window("バージョン情報")
-        xdotool("windowfocus", "--sync", box)
-        xdotool("key", "Return")
+            xdotool(*how)
+            heard(mark, "the OK button", lambda u: u.startswith("OK"))
+            said = log.said(mark)
+            if not any(u.startswith("バージョン情報 dialog") for u in said):
+                known = orca43_stale_press(orca_version, opening, log.since(mark))
+                expect(known, "the version box opened with the %s: Orca said only %r"
+                       % (opening, said))
+                print("KNOWN FAILURE, Orca %s: the box opened with the mouse was heard as %r "
+                      "only; Orca took the press late, after the box was active:\n%s"
+                      % (orca_version, said, known))
+            else:
+                heard(mark, "the message", lambda u: "Tessalu v1.0 by ＱＵＶＡ" in u)
+            alerts = [u for u in log.said(mark) if "alert" in u.lower()]
+            expect(not alerts, "the version box was said as an alert: %r" % alerts)
+            xdotool("windowfocus", "--sync", session.window("バージョン情報"))
+            xdotool("key", "Return")
+            wait_for(lambda: not subprocess.run(
+                ["xdotool", "search", "--onlyvisible", "--name", "^バージョン情報$"],
+                capture_output=True, text=True).stdout.split(), "the version box to close")
 
     print("a11y orca: all checks passed")
 
