@@ -120,8 +120,9 @@ def orca43_stale_press(version, opening, since):
     ("OK push button"). The program sends the box's window:activate and state before the focus
     on OK, in that order. Seen in 5 of 28 runs on Debian 12 (Orca 43.1, Qt 6.4) with two busy
     loops beside the test, never from the keyboard.
-    Orca 48 and later take a mouse press only as the last input event (on_mouse_button), so
-    they cannot do this; there, as from the keyboard, the message must be heard."""
+    Orca 48 (as read in Debian 13's) takes a mouse press only as the last input event
+    (on_mouse_button), so it cannot do this; there, as from the keyboard, the message must be
+    heard. Not run on Orca 48 or 51."""
     if opening != "mouse" or not version.startswith("43."):
         return None
     press = re.search(r"OBJECT EVENT: mouse:button:1p.*?(ORCA: Changing locusOfFocus from "
