@@ -38,10 +38,15 @@
     }
     _tessaluStart(decimalSeparator());
     measure(null);
-    new ResizeObserver(function (entries) {
+    var observer = new ResizeObserver(function (entries) {
         var entry = entries[entries.length - 1];
         measure(entry.devicePixelContentBoxSize ? entry.devicePixelContentBoxSize[0] : null);
-    }).observe(canvas, { box: 'device-pixel-content-box' });
+    });
+    try {
+        observer.observe(canvas, { box: 'device-pixel-content-box' });
+    } catch (e) {
+        observer.observe(canvas); // WebKit 2.50 knows no device box and refuses to observe one
+    }
     // Zoom changes the scale without a resize where the observer has no device box (WebKit).
     function watchScale() {
         matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)').addEventListener(

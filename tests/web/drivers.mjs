@@ -4,7 +4,7 @@
 // puppeteer-core (WebDriver BiDi; Debian has no geckodriver). Every process started here is ended
 // by its pid in close().
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -178,6 +178,9 @@ async function webDriverEngine(name, driverCommand, driverArgs, env, capabilitie
         open: (url) => session.open(url),
         run: (script, ...args) => session.run(script, ...args),
         screenshot: () => session.screenshot(),
+        async screenshotFile(path) {
+            writeFileSync(path, Buffer.from(await session.command('GET', `${session.session}/screenshot`), 'base64'));
+        },
         // Pointer steps in CSS pixels of the viewport; buttons as WebDriver numbers them
         // (0 left, 1 middle, 2 right).
         pointer: (kind, steps) => session.pointer(kind, steps.map((step) => step.type === 'pointerMove'
@@ -233,12 +236,43 @@ export async function chromium({ scale, profile }) {
     return engine;
 }
 
-export async function webkit({ scale, display }) {
+// WebKitGTK has no headless mode: it shows on an X display of its own, ended with it.
+async function ownDisplay(processes) {
+    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
+        { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
+    processes.list.push(xvfb);
+    let number = '';
+    xvfb.stdio[3].on('data', (chunk) => { number += chunk; });
+    await waitUntil('Xvfb to start', () => number.includes('\n'), 20);
+    return `:${number.trim()}`;
+}
+
+export async function webkit({ scale }) {
+    const processes = new Processes();
+    const display = await ownDisplay(processes);
     const browser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
-    return webDriverEngine('webkit', '/usr/bin/WebKitWebDriver', [],
+    let engine;
+    try {
+        engine = await webDriverEngine('webkit', '/usr/bin/WebKitWebDriver', [],
             { DISPLAY: display, GDK_SCALE: String(scale), GDK_BACKEND: 'x11', LANG: 'ja_JP.UTF-8' }, {
                 'webkitgtk:browserOptions': { binary: browser, args: ['--automation', '--geometry=600x500'] },
             });
+    } catch (error) {
+        await processes.endAll();
+        throw error;
+    }
+    // WebKitWebDriver 2.50 misplaces a pointer step at a fractional CSS position (a press on a
+    // dialog's button at x.5 missed it): the steps go at whole CSS pixels, which at a scale of 2
+    // reach only every other device pixel.
+    const pointer = engine.pointer;
+    engine.pointer = (kind, steps) => pointer(kind, steps.map((step) => step.type === 'pointerMove'
+            ? { ...step, x: Math.floor(step.x), y: Math.floor(step.y) } : step));
+    const close = engine.close;
+    engine.close = async () => {
+        await close();
+        await processes.endAll();
+    };
+    return engine;
 }
 
 export async function firefox({ scale, profile, modules }) {
@@ -254,9 +288,11 @@ export async function firefox({ scale, profile, modules }) {
     let held = null;
     return {
         name: 'firefox',
+        fractional: true,
         open: (url) => page.goto(url),
         run: (script, ...args) => page.evaluate(`(${script})(...${JSON.stringify(args)})`),
         async screenshot() { return decodePng(Buffer.from(await page.screenshot({ type: 'png' }))); },
+        screenshotFile: (path) => page.screenshot({ type: 'png', path }),
         async pointer(kind, steps) {
             for (const step of steps) {
                 if (kind === 'touch') {

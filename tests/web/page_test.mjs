@@ -89,9 +89,9 @@ const rows = [
         expect('readouts', await readouts(b), ['赤', '緑', '青', '']);
         expect('headings', await b.run(() => ['Label1_0', 'Label1_1', 'Label1_2', 'Label2_3', 'Command1']
             .map((id) => document.getElementById(id).textContent)), ['赤', '緑', '青', '2色の比率', 'バージョン情報']);
-        const shot = await b.screenshot();
-        expect('end 0', await colourOf(b, 'Picture1_0', shot), grey(0));
-        expect('end 1', await colourOf(b, 'Picture1_1', shot), grey(255));
+        // A screenshot taken as soon as the page has loaded can come before its first frame.
+        await waitUntil('end 0 black', async () => same(await colourOf(b, 'Picture1_0'), grey(0)));
+        expect('end 1', await colourOf(b, 'Picture1_1'), grey(255));
         expect('focus', await b.run(() => document.activeElement.id), 'Text1_0');
     }],
     ['start: the strip runs from black to white, column by column, crisp', async (b) => {
@@ -103,7 +103,8 @@ const rows = [
             let run = 0;
             while (same(shot.at(device, y), grey(level(column))))
                 ++device, ++run;
-            if (run < Math.floor(b.scale) || run > Math.ceil(b.scale))
+            // The last column may run on into the border's light edge where that is white.
+            if (run < Math.floor(b.scale) || (run > Math.ceil(b.scale) && column < 200))
                 throw new Error(`column ${column}: ${run} device pixels of ${level(column)} at device pixel ${device - first}, saw ${shot.at(device, y)}`);
             // Columns of the same level (never more than two side by side) share their run.
             if (column < 200 && level(column + 1) === level(column))
@@ -161,21 +162,6 @@ const rows = [
         await typeInto(b, 3, '255');
         await waitUntil('black and white again', async () => same(await colourOf(b, 'Picture1_0'), grey(0)));
     }],
-    ['drag with each button off both ends; release and move change nothing', async (b) => {
-        // WebKitWebDriver 2.50 reports the release of the right or middle button as a left
-        // release (a driver fault): the left button's drag comes last, after which nothing is held.
-        for (const button of [2, 1, 0]) {
-            const from = await stripPoint(b, 100), last = await stripPoint(b, 200), first = await stripPoint(b, 0);
-            const [left, , width] = await boxOf(b, 'Picture2');
-            await b.pointer('mouse', [{ type: 'pointerMove', ...from }, { type: 'pointerDown', button },
-                { type: 'pointerMove', ...last }, { type: 'pointerMove', x: left + width + 20, y: from.y }]);
-            expect(`button ${button} past the right end`, await readouts(b), ['赤 － 255', '緑 － 255', '青 － 255', ' 0 ： 100']);
-            await b.pointer('mouse', [{ type: 'pointerMove', ...first }, { type: 'pointerMove', x: left - 20, y: from.y }]);
-            expect(`button ${button} past the left end`, await readouts(b), ['赤 － 0', '緑 － 0', '青 － 0', ' 100 ： 0']);
-            await b.pointer('mouse', [{ type: 'pointerUp', button }, { type: 'pointerMove', ...from }]);
-            expect(`button ${button} released, then moved`, (await readouts(b))[0], '赤 － 0');
-        }
-    }],
     ['a finger dragging on the strip picks and scrolls nothing', async (b) => {
         const from = await stripPoint(b, 100), to = await stripPoint(b, 150);
         await b.pointer('touch', [{ type: 'pointerMove', ...from }, { type: 'pointerDown', button: 0 },
@@ -201,6 +187,26 @@ const rows = [
     }],
 ];
 
+const dragRow = ['drag with each button off both ends; release and move change nothing', async (b) => {
+        // WebKitWebDriver 2.50 sends the release of the right or middle button as a left release
+        // (a driver fault): there the page goes on seeing that button held, so the left button's
+        // drag comes first, and after the others only the drag itself is checked. This row comes
+        // last in the table for the same reason.
+        const webkit = b.name === 'webkit';
+        for (const button of webkit ? [0, 2, 1] : [2, 1, 0]) {
+            const from = await stripPoint(b, 100), last = await stripPoint(b, 200), first = await stripPoint(b, 0);
+            const [left, , width] = await boxOf(b, 'Picture2');
+            await b.pointer('mouse', [{ type: 'pointerMove', ...from }, { type: 'pointerDown', button },
+                { type: 'pointerMove', ...last }, { type: 'pointerMove', x: left + width + 20, y: from.y }]);
+            expect(`button ${button} past the right end`, await readouts(b), ['赤 － 255', '緑 － 255', '青 － 255', ' 0 ： 100']);
+            await b.pointer('mouse', [{ type: 'pointerMove', ...first }, { type: 'pointerMove', x: left - 20, y: from.y }]);
+            expect(`button ${button} past the left end`, await readouts(b), ['赤 － 0', '緑 － 0', '青 － 0', ' 100 ： 0']);
+            await b.pointer('mouse', [{ type: 'pointerUp', button }, { type: 'pointerMove', ...from }]);
+            if (!webkit || button === 0)
+                expect(`button ${button} released, then moved`, (await readouts(b))[0], '赤 － 0');
+        }
+    }];
+
 // At each scale: presses on every device pixel of columns 0, 1, 100, 199 and 200, and on the
 // device pixels just outside the strip, each read back against the screenshot's colour there.
 const scaleRow = ['pick on every device pixel of columns 0, 1, 100, 199, 200', async (b) => {
@@ -215,16 +221,21 @@ const scaleRow = ['pick on every device pixel of columns 0, 1, 100, 199, 200', a
         ++end;
     const wanted = new Map([[0, 0], [1, 1], [100, 127], [199, 253], [200, 255]].map(([c, l]) => [l, c]));
     let pressed = 0;
-    for (let device = first; device < end; ++device) {
+    for (let aim = first; aim < end; ++aim) {
+        // Where the engine takes only whole CSS pixels, the device pixel that one lands on.
+        const x = b.fractional ? (aim + 0.5) / b.scale : Math.floor((aim + 0.5) / b.scale);
+        const device = Math.floor(x * b.scale);
+        if (device !== aim)
+            continue;
         const colour = shot.at(device, Math.floor(y * b.scale));
         if (!wanted.has(colour[0]))
             continue;
-        await press(b, (device + 0.5) / b.scale, y);
+        await press(b, x, y);
         expect(`device pixel ${device - first} (${colour})`, (await readouts(b))[0], `赤 － ${colour[0]}`);
         expect(`blend at device pixel ${device - first}`, await colourOf(b, 'Picture1_2'), colour);
         ++pressed;
     }
-    if (pressed < 5)
+    if (pressed < 5 || (b.fractional && pressed < 5 * Math.floor(b.scale)))
         throw new Error(`only ${pressed} device pixels of the five columns found`);
     for (const device of [first - 1, end]) {
         await press(b, (first + 100.5 * b.scale) / b.scale, y); // a pick at column 100 first
@@ -244,7 +255,7 @@ try {
         try {
             await b.open(url);
             b.scale = await b.run(() => window.devicePixelRatio);
-            const table = scale === 1 ? [...rows, scaleRow] : [rows[0], rows[2], scaleRow];
+            const table = scale === 1 ? [...rows, scaleRow, dragRow] : [rows[0], rows[2], scaleRow];
             for (const [name, row] of table) {
                 const label = `${engineName} ×${scale}: ${name}`;
                 try {
@@ -253,6 +264,10 @@ try {
                     ++passed;
                 } catch (error) {
                     console.log(`FAIL ${label}\n     ${error.message}`);
+                    // What the engine showed then, kept where the caller asks for it.
+                    if (process.env.TESSALU_WEB_FAILED_SHOTS)
+                        await b.screenshotFile(join(process.env.TESSALU_WEB_FAILED_SHOTS,
+                            `${engineName}-${scale}-${passed + failed}.png`)).catch(() => {});
                     ++failed;
                 }
             }
