@@ -32,6 +32,11 @@ class Recorder:
 
     def record(self, event):
         data = event.any_data if isinstance(event.any_data, str) else None
+        # A notice's text is read as it shows: read when a check runs, every showing of a slow
+        # drag would give the last pick's text (picks are said 200 ms apart at the closest).
+        if (event.type == "object:state-changed:showing" and event.detail1
+                and event.source.get_role() == Atspi.Role.NOTIFICATION):
+            data = name(event.source)
         self.events.append((event.type, event.source, event.detail1, data))
 
     def mark(self):
@@ -99,7 +104,7 @@ def announcements(events):
     if announces():
         return [(data, politeness) for kind, _, politeness, data in events
                 if kind == "object:announcement"]
-    return [(name(source), None) for kind, source, shown, _ in events
+    return [(data, None) for kind, source, shown, data in events
             if kind == "object:state-changed:showing" and shown
             and source.get_role() == Atspi.Role.NOTIFICATION]
 
