@@ -54,12 +54,20 @@ bool ScaleChangeGuard::eventFilter(QObject *watched, QEvent *event)
         watch(m_window->windowHandle());
     else if (watched == m_handle && event->type() == QEvent::Expose)
         checkScale();
+    else if (watched == m_handle && event->type() == QEvent::WindowBlocked)
+        m_blocked = true;
+    else if (watched == m_handle && event->type() == QEvent::WindowUnblocked) {
+        m_blocked = false;
+        checkScale();
+    }
     return false;
 }
 
 bool ScaleChangeGuard::stale() const
 {
-    return m_handle && m_handle->isVisible() && m_handle->screen()
+    // Not while a modal box (the version box) is open over the window: the box would go with the
+    // old surface. It waits until the box is closed.
+    return m_handle && !m_blocked && m_handle->isVisible() && m_handle->screen()
             && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
             && m_handle->devicePixelRatio() != m_handle->screen()->devicePixelRatio()
             && m_handle->screen()->devicePixelRatio() != m_renewedFor;

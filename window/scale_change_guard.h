@@ -35,14 +35,15 @@ private:
     void watch(QWindow *handle);
     void screenChanged(QScreen *screen);
     void watchScreen(QScreen *screen);
-    // On Wayland: the window draws at another scale than its output's, and has not yet been
-    // renewed for that scale.
+    // On Wayland: the window draws at another scale than its output's, has not yet been renewed
+    // for that scale, and no modal box is open over it.
     bool stale() const;
     void checkScale();
 
     QWidget *m_window;
     QWindow *m_handle = nullptr;
     bool m_renewing = false;
+    bool m_blocked = false;
     qreal m_renewedFor = 0;
 };
 
