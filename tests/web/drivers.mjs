@@ -7,7 +7,8 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { inflateSync } from 'node:zlib';
 
 export async function waitUntil(what, check, seconds = 10) {
@@ -276,7 +277,7 @@ export async function webkit({ scale }) {
 }
 
 export async function firefox({ scale, profile, modules }) {
-    const { default: puppeteer } = await import(join(modules, 'puppeteer-core', 'lib', 'esm', 'puppeteer', 'puppeteer-core.js'));
+    const { default: puppeteer } = await import(pathToFileURL(join(resolve(modules), 'puppeteer-core', 'lib', 'esm', 'puppeteer', 'puppeteer-core.js')).href);
     const browser = await puppeteer.launch({
         browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
         userDataDir: profile, args: ['--width=600', '--height=500'],
@@ -288,7 +289,9 @@ export async function firefox({ scale, profile, modules }) {
     let held = null;
     return {
         name: 'firefox',
-        fractional: true,
+        // Firefox 153 gives pointer events whole CSS pixels (a press at 180.5 comes as 181): the
+        // steps go at whole CSS pixels, as there a user's pointer does.
+        fractional: false,
         open: (url) => page.goto(url),
         run: (script, ...args) => page.evaluate(`(${script})(...${JSON.stringify(args)})`),
         async screenshot() { return decodePng(Buffer.from(await page.screenshot({ type: 'png' }))); },
@@ -296,11 +299,12 @@ export async function firefox({ scale, profile, modules }) {
         async pointer(kind, steps) {
             for (const step of steps) {
                 if (kind === 'touch') {
-                    if (step.type === 'pointerMove' && held) await held.move(step.x, step.y);
-                    else if (step.type === 'pointerMove') held = { x: step.x, y: step.y };
+                    const x = Math.floor(step.x), y = Math.floor(step.y);
+                    if (step.type === 'pointerMove' && held?.move) await held.move(x, y);
+                    else if (step.type === 'pointerMove') held = { x, y };
                     else if (step.type === 'pointerDown') held = await page.touchscreen.touchStart(held.x, held.y);
                     else if (step.type === 'pointerUp') { await held.end(); held = null; }
-                } else if (step.type === 'pointerMove') await page.mouse.move(step.x, step.y);
+                } else if (step.type === 'pointerMove') await page.mouse.move(Math.floor(step.x), Math.floor(step.y));
                 else if (step.type === 'pointerDown') await page.mouse.down({ button: buttonNames[step.button] });
                 else if (step.type === 'pointerUp') await page.mouse.up({ button: buttonNames[step.button] });
             }
