@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run check test test-install format bench bench-peers package test-asan memcheck fuzz storm soak screenshot clean web
+.PHONY: all deps configure build run check test test-install format bench bench-peers package test-asan memcheck fuzz storm soak screenshot clean web web-page web-modules
 
 all: build
 
@@ -14,6 +14,8 @@ all: build
 # `make test run` installs what both need, `make run test` only what run needs.
 PURPOSES = build run
 test test-install test-asan: PURPOSES += test package web
+# The page's tests: three browsers and their drivers, and npm where node brought none (web-npm).
+test: PURPOSES += web-test $(if $(shell command -v npm),,web-npm)
 memcheck: PURPOSES += test memcheck
 package: PURPOSES += package
 format: PURPOSES = format
@@ -50,8 +52,9 @@ check: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L '^(unit|window)$$'
 
 # Every test that leaves the machine as it was. Tests labelled "host" change the machine (they
-# install the package with apt-get) and run only through test-install.
-test: build
+# install the package with apt-get) and run only through test-install. The page's tests take the
+# page and the one npm package they use from the build tree.
+test: build web-page web-modules
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE host
 
 # Installs the built package on this machine, starts the installed program, and removes the
@@ -154,8 +157,9 @@ WEB_SOURCES = $(wildcard mixer/*.cpp mixer/*.h) web/page.cpp web/page.h web/main
 WEB_FLAGS = -std=c++20 -Oz -Wall -Wextra -Wpedantic -fno-exceptions -Imixer -Iweb \
 	-sSINGLE_FILE=1 -sDYNAMIC_EXECUTION=0 -sWASM_ASYNC_COMPILATION=0 -sENVIRONMENT=web \
 	-sFILESYSTEM=0 -sMALLOC=emmalloc -sSUPPORT_LONGJMP=0 --no-entry \
-	-sMINIFY_HTML=0
-web: deps
+	-sMINIFY_HTML=0 # Debian's emcc 3.1.6 calls its HTML minifier with a list for an argument
+web: deps web-page
+web-page:
 	@$(MAKE) $(WEB_PAGE)
 $(WEB_PAGE): $(WEB_SOURCES)
 	@mkdir -p $(@D)
@@ -163,6 +167,15 @@ $(WEB_PAGE): $(WEB_SOURCES)
 		--js-library web/library.js --post-js web/events.js --shell-file web/shell.html -o $@.tmp.html
 	@python3 web/seal.py $@.tmp.html && mv $@.tmp.html $@
 	@ls -l $@
+
+# puppeteer-core, pinned, into the build tree: the page's tests drive Firefox with it. 24.x is the
+# last line that runs on Debian 12's node 18.
+PUPPETEER_CORE = 24.43.1
+WEB_MODULES = $(BUILD)/web-test/node_modules/puppeteer-core/package.json
+web-modules:
+	@grep -qs '"version": "$(PUPPETEER_CORE)"' $(WEB_MODULES) \
+		|| npm install --prefix $(BUILD)/web-test --no-save --no-audit --no-fund --loglevel=error \
+			puppeteer-core@$(PUPPETEER_CORE)
 
 # Writes docs/screenshot.png of the running window under Xvfb.
 screenshot: build

@@ -3,7 +3,7 @@
 // Chromium, Firefox and WebKitGTK alike, and the rows about the strip again at each device pixel
 // ratio. Colours are read back from screenshots, the readouts from the page.
 // Usage: node page_test.mjs chromium|firefox|webkit PAGE CONTROLS_TSV [NODE_MODULES]
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 import * as engines from './drivers.mjs';
 import { waitUntil, mkdtempSync, rmSync, tmpdir } from './drivers.mjs';
@@ -11,6 +11,23 @@ import { join } from 'node:path';
 
 const [engineName, pagePath, controlsPath, modules] = process.argv.slice(2);
 const url = pathToFileURL(pagePath).href;
+
+// What the engine needs; without it the run is skipped (77), and under CI=true it fails.
+const needs = {
+    chromium: ['/usr/lib/chromium/chromium', '/usr/bin/chromedriver'],
+    firefox: ['/usr/bin/firefox-esr', join(modules || '', 'puppeteer-core', 'package.json')],
+    webkit: ['/usr/bin/WebKitWebDriver', '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', '/usr/bin/Xvfb'],
+}[engineName];
+for (const path of [pagePath, ...needs]) {
+    if (existsSync(path))
+        continue;
+    if (process.env.CI === 'true') {
+        console.log(`FAIL: ${path} is missing (a skip fails under CI=true)`);
+        process.exit(1);
+    }
+    console.log(`SKIP: ${path} is missing`);
+    process.exit(77);
+}
 
 // The one description of the window: control, role, name, description, value, x, y, width, height.
 const controls = readFileSync(controlsPath, 'utf8').split('\n')
