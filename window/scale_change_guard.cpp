@@ -11,6 +11,12 @@ namespace window {
 
 void ScaleChangeGuard::install(QWidget *window)
 {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // From Qt 6.8 on the window takes its Wayland output's new scale by itself (measured with
+    // Qt 6.8 and 6.11 under sway).
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+#endif
     auto *guard = new ScaleChangeGuard(window);
     window->installEventFilter(guard);
     if (window->windowHandle())

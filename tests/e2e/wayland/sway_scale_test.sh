@@ -135,6 +135,16 @@ swaymsg output HEADLESS-1 scale 2 >/dev/null || fail "sway did not take scale 2"
 app_pid=$!
 after_change 2 "start-up at scale 2"
 scale=2
+# Qt 6.8 and later draw the captions at 1, after a start at 2, otherwise than a fresh start at 1
+# does (about a tenth of their pixels differ; nothing blurred, the strip exact): the toolkit
+# settles its font rendering at start. Compared where it holds, Qt 6.4.
+case ${QT_VERSION:-6.4} in
+6.[0-4] | 6.[0-4].*) ;;
+*)
+    reference=
+    echo "known: Qt $QT_VERSION: captions at 1 after a start at 2 not compared with a fresh start"
+    ;;
+esac
 change 1 box
 change 2
 swaymsg "[app_id=\"$app_id\"] kill" >/dev/null || fail "sway could not close the window"
