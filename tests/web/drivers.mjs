@@ -188,7 +188,7 @@ async function webDriverEngine(name, driverCommand, driverArgs, env, capabilitie
                 ? { duration: 0, origin: 'viewport', ...step } : step)),
         keys: (text) => session.keys(text),
         computedLabel: (css) => session.computedLabel(css),
-        cdp: (command, params) => session.command('POST', `${session.session}/goog/cdp/execute`, { cmd: command, params }),
+        cdp: driverCommand.endsWith('chromedriver') ? (command, params) => session.command('POST', `${session.session}/goog/cdp/execute`, { cmd: command, params }) : null,
         async close() {
             await session.end();
             await processes.endAll();

@@ -237,6 +237,74 @@ const rows = [
     }],
 ];
 
+// Rows whose act only the DevTools protocol offers (Chromium): an input method's composition,
+// the accessibility tree as the engine exports it, and the colour schemes.
+const devToolsRows = [
+    ['a composition is entered once, when committed, into its entry; a press on the strip commits it', async (b) => {
+        await b.run(() => {
+            window.marksDrawn = 0;
+            new MutationObserver((changes) => { window.marksDrawn += changes.reduce((n, c) => n + c.addedNodes.length, 0); })
+                .observe(document.getElementById('Picture1_0'), { childList: true });
+        });
+        await b.run(() => { const e = document.getElementById('Text1_1'); e.focus(); e.select(); });
+        // "ａ" alone would be a bad entry: while it is composed, nothing is entered.
+        await b.cdp('Input.imeSetComposition', { text: 'ａ', selectionStart: 1, selectionEnd: 1 });
+        await b.cdp('Input.imeSetComposition', { text: '６４', selectionStart: 2, selectionEnd: 2 });
+        await expectColour(b, 'end 0 while composing', 'Picture1_0', grey(0));
+        const { x, y } = await stripPoint(b, 0);
+        await press(b, x, y);
+        expect('entry', await b.run(() => document.getElementById('Text1_1').value), '６４');
+        expect('focus kept', await b.run(() => document.activeElement.id), 'Text1_1');
+        expect('the pick after the entry', await readouts(b), ['赤 － 0', '緑 － 64', '青 － 0', ' 100 ： 0']);
+        await expectColour(b, 'end 0', 'Picture1_0', [0, 64, 0]);
+        expect('marks drawn', await b.run(() => window.marksDrawn), 0);
+        await b.run(() => document.getElementById('Text1_1').select());
+        await b.cdp('Input.imeSetComposition', { text: '０', selectionStart: 1, selectionEnd: 1 });
+        await b.cdp('Input.insertText', { text: '０' });
+        await expectColour(b, 'end 0 black again', 'Picture1_0', grey(0));
+    }],
+    ['the accessibility tree: each control with its name and description', async (b) => {
+        const { root } = await b.cdp('DOM.getDocument', { depth: 0 });
+        for (const c of controls) {
+            const { nodeId } = await b.cdp('DOM.querySelector', { nodeId: root.nodeId, selector: `#${c.control}` });
+            const { nodes } = await b.cdp('Accessibility.getPartialAXTree', { nodeId, fetchRelatives: false });
+            const node = nodes.find((n) => !n.ignored) || nodes[0];
+            // The blend swatch's name tells the last pick, which earlier rows made.
+            if (c.control === 'Picture1_2')
+                expect(`${c.control} name`, node.name?.value.startsWith('選んだ混色 赤 '), true);
+            else if (c.role !== 'label')
+                expect(`${c.control} name`, node.name?.value, c.name);
+            expect(`${c.control} description`, node.description?.value, c.description);
+        }
+        const { nodeId } = await b.cdp('DOM.querySelector', { nodeId: root.nodeId, selector: '#Announcement' });
+        const { nodes } = await b.cdp('Accessibility.getPartialAXTree', { nodeId, fetchRelatives: false });
+        expect('live region', [nodes[0].role?.value, nodes[0].properties?.find((p) => p.name === 'live')?.value.value],
+            ['status', 'polite']);
+    }],
+    ['dark and forced colours: the page follows the scheme, the strip and swatches keep their colours', async (b) => {
+        const luminance = async () => {
+            const [r, g, bl] = await b.run(() => getComputedStyle(document.body).backgroundColor.match(/\d+/g).map(Number));
+            return (r + g + bl) / 3;
+        };
+        const light = await luminance();
+        for (const features of [[{ name: 'prefers-color-scheme', value: 'dark' }], [{ name: 'forced-colors', value: 'active' }, { name: 'prefers-color-scheme', value: 'dark' }]]) {
+            await b.cdp('Emulation.setEmulatedMedia', { features });
+            const what = features.map((f) => f.value).join(', ');
+            if (!(await luminance() < 128 && light > 128))
+                throw new Error(`${what}: the window's face did not turn dark`);
+            const shot = await settledShot(b);
+            const { first, y } = await stripOnScreen(b, shot);
+            expect(`${what}: column 0`, shot.at(first, y), grey(0));
+            await expectColour(b, `${what}: end 0`, 'Picture1_0', grey(0));
+            await expectColour(b, `${what}: end 1`, 'Picture1_1', grey(255));
+            const mark = await b.run(() => getComputedStyle(document.getElementById('Label2_3')).color);
+            if (!/^rgb\((2[0-9][0-9]|1[5-9][0-9])/.test(mark))
+                throw new Error(`${what}: the labels' text is ${mark}, not light`);
+        }
+        await b.cdp('Emulation.setEmulatedMedia', { features: [] });
+    }],
+];
+
 const dragRow = ['drag with each button off both ends; release and move change nothing', async (b) => {
         // WebKitWebDriver 2.50 sends the release of the right or middle button as a left release
         // (a driver fault): there the page goes on seeing that button held, so the left button's
@@ -315,7 +383,7 @@ try {
         try {
             await b.open(url);
             b.scale = await b.run(() => window.devicePixelRatio);
-            const table = scale === 1 ? [...rows, scaleRow, dragRow] : [rows[0], rows[2], scaleRow];
+            const table = scale === 1 ? [...rows, ...(b.cdp ? devToolsRows : []), scaleRow, dragRow] : [rows[0], rows[2], scaleRow];
             for (const [name, row] of table) {
                 const label = `${engineName} ×${scale}: ${name}`;
                 try {
