@@ -143,6 +143,11 @@ class WebDriverSession {
     async pointer(kind, steps) {
         await this.actions([{ type: 'pointer', id: `${kind}1`, parameters: { pointerType: kind }, actions: steps }]);
     }
+    // Ctrl with a key, as a user copies and pastes.
+    chord(key) {
+        return this.actions([{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: '\uE009' },
+            { type: 'keyDown', value: key }, { type: 'keyUp', value: key }, { type: 'keyUp', value: '\uE009' }] }]);
+    }
     async keys(text) {
         const actions = [];
         for (const key of text)
@@ -187,6 +192,7 @@ async function webDriverEngine(name, driverCommand, driverArgs, env, capabilitie
         pointer: (kind, steps) => session.pointer(kind, steps.map((step) => step.type === 'pointerMove'
                 ? { duration: 0, origin: 'viewport', ...step } : step)),
         keys: (text) => session.keys(text),
+        chord: (key) => session.chord(key),
         computedLabel: (css) => session.computedLabel(css),
         cdp: driverCommand.endsWith('chromedriver') ? (command, params) => session.command('POST', `${session.session}/goog/cdp/execute`, { cmd: command, params }) : null,
         async close() {
@@ -315,6 +321,11 @@ export async function firefox({ scale, profile, modules }) {
                 else if (key === '\uE00C') await page.keyboard.press('Escape');
                 else if (key === '\uE003') await page.keyboard.press('Backspace');
                 else await page.keyboard.sendCharacter(key);
+        },
+        async chord(key) {
+            await page.keyboard.down('Control');
+            await page.keyboard.press(key);
+            await page.keyboard.up('Control');
         },
         computedLabel: null,
         cdp: null,

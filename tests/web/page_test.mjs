@@ -188,6 +188,24 @@ const rows = [
         await typeInto(b, 3, '1234');
         expect('entry', await b.run(() => document.getElementById('Text1_3').value), '123');
     }],
+    ['paste of a copied cell with its line break: the number alone is entered', async (b) => {
+        // Copied from a text area the test puts on the page, as from a spreadsheet's cell.
+        await b.run(() => {
+            const cell = document.createElement('textarea');
+            cell.id = 'Cell';
+            cell.value = '１２８\r\n';
+            document.body.appendChild(cell);
+            cell.focus();
+            cell.select();
+        });
+        await b.chord('c');
+        await b.run(() => { document.getElementById('Cell').remove(); const e = document.getElementById('Text1_1'); e.focus(); e.select(); });
+        await b.chord('v');
+        await waitUntil('the paste', async () => (await b.run(() => document.getElementById('Text1_1').value)) === '１２８');
+        await expectColour(b, 'end 0', 'Picture1_0', [255, 128, 128]);
+        await typeInto(b, 1, '-5');
+        await expectColour(b, 'end 0 as before', 'Picture1_0', [255, 0, 128]);
+    }],
     ['bad text: "エラー" on the swatch, its colour kept, its name says so', async (b) => {
         await typeInto(b, 0, 'a');
         expect('mark', await textOf(b, 'Picture1_0'), 'エラー');
