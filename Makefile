@@ -22,6 +22,7 @@ format: PURPOSES = format
 fuzz: PURPOSES += fuzz
 # The benchmarks start the program with every Japanese font and input method the tests use.
 bench bench-peers: PURPOSES += test bench
+bench: PURPOSES += web web-test
 screenshot: PURPOSES += test
 test-debian13 test-debian-unstable: PURPOSES = debian
 web: PURPOSES = web
@@ -68,10 +69,12 @@ format: deps
 
 # Benchmarks: medians and their ratios to floors and baselines built in the same run. They are
 # built only here, so that a plain build needs none of their libraries.
-bench: deps
+bench: deps web-page
 	@cmake -S . -B $(BUILD) --log-level=WARNING -DTESSALU_BENCH=ON $(CMAKE_FLAGS)
 	@cmake --build $(BUILD) -j $(JOBS)
 	@tools/bench $(BUILD)
+	@echo && echo "== The page's first frame against a blank page, and its size (Chromium)"
+	@node bench/web_first_frame.mjs $(WEB_PAGE)
 
 # Start-up and memory of Debian's colour pickers beside tessalu and the bare window, measured as
 # bench measures them. Installs the pickers (tools/debian-packages.txt, bench-peers); not part of
