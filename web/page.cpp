@@ -115,6 +115,7 @@ void Page::setSwatchColour(int swatch, mixer::ColourValue colour)
     const auto k = static_cast<std::size_t>(swatch);
     m_swatchColour[k] = colour;
     m_swatchSet[k] = true;
+    m_swatchTexts[k].clear();
     tessaluSetSwatch(swatch, mixer::redOf(colour), mixer::greenOf(colour), mixer::blueOf(colour));
     const std::u16string name = std::u16string(SwatchNames[k]) + u' ' + levelsInWords(colour);
     tessaluNameSwatch(swatch, name.data(), length(name));
@@ -129,7 +130,8 @@ void Page::drawSwatchText(int swatch, int x, int y, const std::u16string &text)
     tessaluDrawSwatchText(swatch, static_cast<double>(x) / TwipsPerPixel,
             static_cast<double>(y) / TwipsPerPixel, text.data(), length(text), mixer::redOf(mark),
             mixer::greenOf(mark), mixer::blueOf(mark));
-    const std::u16string name = std::u16string(SwatchNames[k]) + u' ' + text
+    m_swatchTexts[k] += (m_swatchTexts[k].empty() ? u"" : u"、") + text;
+    const std::u16string name = std::u16string(SwatchNames[k]) + u' ' + m_swatchTexts[k]
             + (m_swatchSet[k] ? u"。" + levelsInWords(m_swatchColour[k]) : std::u16string());
     tessaluNameSwatch(swatch, name.data(), length(name));
     const std::u16string said = std::u16string(SwatchNames[k]) + u' ' + text;

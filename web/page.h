@@ -50,6 +50,8 @@ private:
     bool m_stale = true;
     std::array<mixer::ColourValue, 3> m_swatchColour{};
     std::array<bool, 3> m_swatchSet{};
+    // The texts drawn on each swatch since its colour was set, as its name tells them.
+    std::array<std::u16string, 3> m_swatchTexts;
 };
 
 // On a screen of `scale` device pixels to the CSS pixel, unit u of a picture covers device pixels

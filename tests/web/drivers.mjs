@@ -209,7 +209,7 @@ export async function chromium({ scale, profile }) {
             // browser itself is driven.
             binary: '/usr/lib/chromium/chromium',
             args: ['--headless=new', '--no-sandbox', '--disable-gpu', `--user-data-dir=${profile}`,
-                `--force-device-scale-factor=${scale}`, '--window-size=600,500', '--lang=ja',
+                `--force-device-scale-factor=${scale}`, '--window-size=600,500', '--lang=de-DE', '--accept-lang=de-DE',
                 '--no-first-run', '--disable-extensions'],
         },
     });
@@ -261,7 +261,7 @@ export async function webkit({ scale }) {
     let engine;
     try {
         engine = await webDriverEngine('webkit', '/usr/bin/WebKitWebDriver', [],
-            { DISPLAY: display, GDK_SCALE: String(scale), GDK_BACKEND: 'x11', LANG: 'ja_JP.UTF-8' }, {
+            { DISPLAY: display, GDK_SCALE: String(scale), GDK_BACKEND: 'x11', LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8' }, {
                 'webkitgtk:browserOptions': { binary: browser, args: ['--automation', '--geometry=600x500'] },
             });
     } catch (error) {

@@ -184,6 +184,22 @@ const rows = [
         await typeInto(b, 1, '-5');
         await expectColour(b, 'end 0', 'Picture1_0', [255, 0, 128]);
     }],
+    ['the decimal separator is the browser language\'s, the point where it names no locale', async (b) => {
+        // Each engine is started in a language of its own: Chromium in German (a comma), Firefox
+        // in Japanese (a point), WebKitGTK under LANG=C.UTF-8, which it reports as "C", a name
+        // no locale has (the point).
+        const separator = { chromium: ',', firefox: '.', webkit: '.' }[b.name];
+        const other = separator === '.' ? ',' : '.';
+        await typeInto(b, 2, `2${separator}5`);
+        await expectColour(b, `2${separator}5 entered as 2`, 'Picture1_0', [255, 0, 2]);
+        // Typed key by key, "2" enters and the next two fail: each draws the mark, in one place.
+        await typeInto(b, 2, `2${other}5`);
+        expect(`2${other}5`, await textOf(b, 'Picture1_0'), 'エラーエラー');
+        expect('its name', await b.run(() => document.getElementById('Picture1_0').getAttribute('aria-label')),
+            '端 0 の色 エラー、エラー。赤 255、緑 0、青 2');
+        await typeInto(b, 2, '128');
+        await expectColour(b, 'end 0 as before', 'Picture1_0', [255, 0, 128]);
+    }],
     ['a fourth character cannot be typed', async (b) => {
         await typeInto(b, 3, '1234');
         expect('entry', await b.run(() => document.getElementById('Text1_3').value), '123');
