@@ -236,11 +236,20 @@ const rows = [
         await expectColour(b, 'end 0 black again', 'Picture1_0', grey(0));
     }],
     ['a finger dragging on the strip picks and scrolls nothing', async (b) => {
+        // The page made taller than the window, as on a phone held sideways, so that it can scroll.
+        await b.run(() => {
+            const tall = document.createElement('div');
+            tall.id = 'Tall';
+            tall.style.height = '3000px';
+            document.body.appendChild(tall);
+        });
         const from = await stripPoint(b, 100), to = await stripPoint(b, 150);
         await b.pointer('touch', [{ type: 'pointerMove', ...from }, { type: 'pointerDown', button: 0 },
-            { type: 'pointerMove', x: from.x + 20, y: from.y + 40 }, { type: 'pointerMove', ...to }, { type: 'pointerUp', button: 0 }]);
+            { type: 'pointerMove', x: from.x + 10, y: from.y - 60 }, { type: 'pointerMove', x: from.x + 20, y: from.y - 90 },
+            { type: 'pointerMove', ...to }, { type: 'pointerUp', button: 0 }]);
         expect('readouts', await readouts(b), ['赤 － 191', '緑 － 191', '青 － 191', ' 25 ： 75']);
         expect('scrolled', await b.run(() => [window.scrollX, window.scrollY]), [0, 0]);
+        await b.run(() => document.getElementById('Tall').remove());
     }],
     ['the version box: opened by the button (click, Enter), closed by Esc, Enter and OK', async (b) => {
         // Firefox 153 over WebDriver BiDi (puppeteer-core 24.43) delivers Enter and Space to a
