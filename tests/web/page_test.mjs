@@ -323,6 +323,16 @@ const devToolsRows = [
         const { nodes } = await b.cdp('Accessibility.getPartialAXTree', { nodeId, fetchRelatives: false });
         expect('live region', [nodes[0].role?.value, nodes[0].properties?.find((p) => p.name === 'live')?.value.value],
             ['status', 'polite']);
+        // The version box: a modal dialog named by its title and described by its message.
+        await b.run(() => document.getElementById('Command1').click());
+        const box = await b.cdp('DOM.querySelector', { nodeId: root.nodeId, selector: '#Information' });
+        const [dialog] = (await b.cdp('Accessibility.getPartialAXTree', { nodeId: box.nodeId, fetchRelatives: false })).nodes;
+        expect('the box', [dialog.role?.value, dialog.name?.value, dialog.description?.value,
+            dialog.properties?.find((p) => p.name === 'modal')?.value.value],
+        // Its description is said as text is, the line break and indent as one space.
+        ['dialog', 'バージョン情報', 'Tessalu v1.0 by ＱＵＶＡ', true]);
+        await b.keys('\uE00C');
+        await waitUntil('the box to close', async () => !await b.run(() => document.getElementById('Information').open));
     }],
     ['dark and forced colours: the page follows the scheme, the strip and swatches keep their colours', async (b) => {
         const luminance = async () => {
