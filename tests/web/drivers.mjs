@@ -302,6 +302,9 @@ export async function firefox({ scale, profile, modules }) {
         run: (script, ...args) => page.evaluate(`(${script})(...${JSON.stringify(args)})`),
         async screenshot() { return decodePng(Buffer.from(await page.screenshot({ type: 'png' }))); },
         screenshotFile: (path) => page.screenshot({ type: 'png', path }),
+        // The device pixel ratio changed while the page is open, as a zoom or a move to another
+        // screen changes it.
+        setScale: (deviceScaleFactor) => page.setViewport({ width: 600, height: 400, deviceScaleFactor }),
         async pointer(kind, steps) {
             for (const step of steps) {
                 if (kind === 'touch') {

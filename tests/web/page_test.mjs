@@ -418,10 +418,30 @@ const scaleRow = ['pick on every device pixel of columns 0, 1, 100, 199, 200', a
     }
     if (pressed < 5)
         throw new Error(`only ${pressed} device pixels of the five columns found`);
-    for (const device of [first - 1, end]) {
-        await press(b, (first + 100.5 * b.scale) / b.scale, y); // a pick at column 100 first
-        await press(b, (device + 0.5) / b.scale, y);
+    // Just off both ends: a pick at column 100 first, which a press there leaves as it is.
+    for (const aim of [first - 1, end]) {
+        await press(b, (first + 100.5 * b.scale) / b.scale, y);
+        await press(b, b.fractional ? (aim + 0.5) / b.scale : aim < first ? Math.floor(aim / b.scale) : Math.ceil(aim / b.scale), y);
+        const device = Math.floor(await b.run(() => window.pressedAt) * b.scale + 1e-3);
+        if (device >= first && device < end)
+            throw new Error(`a press meant for device pixel ${aim - first} landed on ${device - first}`);
         expect(`device pixel ${device - first}, off the strip`, (await readouts(b))[0], '赤 － 127');
+    }
+}];
+
+// Where the driver can change the device pixel ratio of an open page (Firefox, over BiDi): the
+// strip is laid out again on the new device pixels, crisp, and picks stay exact.
+const scaleChangeRow = ['the scale changes while open: 1.5, then 1.25', async (b) => {
+    for (const scale of [1.5, 1.25]) {
+        await b.setScale(scale);
+        await waitUntil(`the scale ${scale}`, async () => (b.scale = await b.run(() => window.devicePixelRatio)) === scale);
+        await waitUntil(`the strip's canvas at ${scale}`, async () => (await b.run(() => document.getElementById('Strip').width)) === Math.round(201 * scale));
+        try {
+            await rows[2][1](b);
+            await scaleRow[1](b);
+        } catch (error) {
+            throw new Error(`at ${scale}: ${error.message}`);
+        }
     }
 }];
 
@@ -436,7 +456,8 @@ try {
         try {
             await b.open(url);
             b.scale = await b.run(() => window.devicePixelRatio);
-            const table = scale === 1 ? [...rows, ...(b.cdp ? devToolsRows : []), scaleRow, dragRow] : [rows[0], rows[2], scaleRow];
+            const table = scale === 1 ? [...rows, ...(b.cdp ? devToolsRows : []), scaleRow, dragRow, ...(b.setScale ? [scaleChangeRow] : [])]
+                : [rows[0], rows[2], scaleRow];
             for (const [name, row] of table) {
                 const label = `${engineName} ×${scale}: ${name}`;
                 try {
