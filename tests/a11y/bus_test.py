@@ -56,9 +56,10 @@ def name(accessible):
 
 
 def describe(accessible):
-    """Role (as AT-SPI names it), name and description."""
+    """Role, name and description. The role by its enumeration's name ("push button"), which
+    stays where AT-SPI's own names for roles change (at-spi2-core 2.56 says "button")."""
     fresh(accessible)
-    return (Atspi.role_get_name(accessible.get_role()), accessible.get_name(),
+    return (accessible.get_role().value_nick.replace("-", " "), accessible.get_name(),
             accessible.get_description())
 
 

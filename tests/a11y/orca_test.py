@@ -238,7 +238,9 @@ def main(program):
             if opening == "keyboard":
                 mark = log.mark()
                 xdotool("key", "shift+Tab")
-                heard(mark, "the button", lambda u: u.startswith("バージョン情報 push button"))
+                # Orca 43 says "push button", 48 and later "button".
+                heard(mark, "the button",
+                      lambda u: re.match(r"バージョン情報 (push )?button", u) is not None)
             quiet_for(1.0)
             mark = log.mark()
             xdotool(*how)
