@@ -3,6 +3,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?=
+# More ctest options for make test, e.g. CTEST_FLAGS="-R ^e2e_ime" to run some tests alone.
+CTEST_FLAGS ?=
 
 .PHONY: all deps configure build run check test test-install format bench bench-peers package test-asan memcheck fuzz storm soak screenshot clean web web-page web-modules
 
@@ -56,7 +58,7 @@ check: build
 # install the package with apt-get) and run only through test-install. The page's tests take the
 # page and the one npm package they use from the build tree.
 test: build web-page web-modules
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE host
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE host $(CTEST_FLAGS)
 
 # Installs the built package on this machine, starts the installed program, and removes the
 # package again (leaving an already installed tessalu alone); needs root. CI runs it.
