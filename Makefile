@@ -11,11 +11,13 @@ CTEST_FLAGS ?=
 all: build
 
 # The Debian packages a target needs, by purpose: "build" is debian/control's Build-Depends,
-# the others are sections of tools/debian-packages.txt. Building and running by default; each target below that needs more adds its own, which holds
-# for its prerequisites too (deps among them). deps runs once a make, for the first goal named:
+# the others are sections of tools/debian-packages.txt. Building and running by default; each
+# target below that needs more adds its own, which holds for its prerequisites too (deps among
+# them). deps runs once a make, for the first goal named:
 # `make test run` installs what both need, `make run test` only what run needs.
 PURPOSES = build run
-test test-install test-asan: PURPOSES += test package web
+test test-install test-asan: PURPOSES += test package
+test: PURPOSES += web
 # The page's tests: three browsers and their drivers, and npm where node brought none (web-npm).
 test: PURPOSES += web-test $(if $(shell command -v npm),,web-npm)
 memcheck: PURPOSES += test memcheck
@@ -92,7 +94,7 @@ package: deps
 	@DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" tools/build-deb $(BUILD)/package
 
 # Everything built with AddressSanitizer and UndefinedBehaviorSanitizer, no recovery, and the
-# whole suite run on it.
+# whole suite run on it but the page's tests, which drive browsers and the page, not this build.
 ASAN_BUILD ?= build-asan
 SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 test-asan: deps
@@ -101,7 +103,7 @@ test-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --output-on-failure -j $(JOBS) -LE host
+		ctest --output-on-failure -j $(JOBS) -LE '^(host|web)$$'
 
 # The end-to-end run under valgrind memcheck: no error and no leak outside the toolkit's noise.
 memcheck: build
