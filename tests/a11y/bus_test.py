@@ -56,11 +56,13 @@ def name(accessible):
 
 
 def describe(accessible):
-    """Role, name and description. The role by its enumeration's name ("push button"), which
-    stays where AT-SPI's own names for roles change (at-spi2-core 2.56 says "button")."""
+    """Role, name and description. A push button's role is named as before at-spi2-core 2.56,
+    which calls it "button" (in role_get_name and in the enumeration's names alike; its value is
+    the same)."""
     fresh(accessible)
-    return (accessible.get_role().value_nick.replace("-", " "), accessible.get_name(),
-            accessible.get_description())
+    role = accessible.get_role()
+    role = "push button" if role == Atspi.Role.PUSH_BUTTON else Atspi.role_get_name(role)
+    return (role, accessible.get_name(), accessible.get_description())
 
 
 def where(accessible, frame):
