@@ -258,20 +258,30 @@ entry_changed() {
         $1 != $2 { column[(NR - 1) % w] = 1 }
         END { for (c in column) n++; exit !(n > 3) }'
 }
-# The second Space opens Mozc's candidate list; keys that come before it shows are lost (seen with
-# ibus 1.5.32 and Mozc 2.29 on Debian 13), as a user who waits for the list never meets. Each
-# Space is seen in the entry before the next key: the first converts the digits, the second opens
-# the list on its second candidate, and the entry shows what is chosen.
+# list_shown BEFORE: the screen differs from the snap BEFORE in more bytes than the entry holds,
+# so something beyond the entry has changed: Mozc's candidate list is drawn.
+list_shown() {
+    snap
+    [ "$(cmp -l "$1" "$work/screen.ppm" | wc -l)" -gt $((entry_width * entry_height * 3)) ]
+}
+# The second Space opens Mozc's candidate list on its second candidate; Up goes back to the first.
+# Each Space is seen in the entry before the next key. Where the list is drawn (Mozc 2.29's own
+# renderer under ibus 1.5.32, Debian 13), keys that come before it shows are lost, as a user who
+# waits for the list never meets: the keys wait for it. Where nothing draws it (ibus without its
+# panel on Debian 12, as here), nothing comes: they go on after 2 s, and the check of the number
+# entered is the same either way.
 from_candidate_list() {
     snap
     entry_pixels "$1" >"$work/entry.before"
     xdotool key space
     wait_until 10 entry_changed "$1" "$work/entry.before" \
         || fail "Space did not convert the composition in entry $1"
+    cp "$work/screen.ppm" "$work/screen.before"
     entry_pixels "$1" >"$work/entry.before"
     xdotool key space
     wait_until 10 entry_changed "$1" "$work/entry.before" \
         || fail "a second Space did not open the candidate list in entry $1"
+    wait_until 2 list_shown "$work/screen.before" || true
     xdotool key --delay 80 Up Return
 }
 click_next_entry() { click_entry $(($1 + 1)); }
