@@ -6,6 +6,13 @@
 # - start_pointer CLIENT: the virtual pointer client, its extent the output's device pixels;
 #   sets pointer_pid (the script's before_stopping closes descriptors 3 and 4);
 # - pointer COMMAND...: one command to the pointer client, which must take it.
+
+# Under the sanitizers, the toolkit's leaks at exit are set aside (lsan.supp, beside this file);
+# whole allocation stacks let them be told from the program's own.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+    export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+fi
 start_sway() {
     # sway, as nobody, must reach its runtime directory.
     chmod 711 "$work"

@@ -14,13 +14,6 @@ here=$(dirname "$(realpath "$0")")
 app_id=$(sed -n 's/^TESSALU_APP_ID:STRING=//p' "$(dirname "$tessalu")/CMakeCache.txt" 2>/dev/null)
 app_id=${app_id:-io.github.tessalu.Tessalu}
 
-# Under the sanitizers, the toolkit's leaks at exit are set aside (lsan.supp); whole allocation
-# stacks let them be told from the program's own.
-if [ -n "${ASAN_OPTIONS:-}" ]; then
-    export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
-    export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
-fi
-
 require sway swaymsg grim wtype dbus-run-session
 
 sway_version=$(sway --version | sed -n 's/^sway version \([0-9]*\.[0-9]*\).*/\1/p')
