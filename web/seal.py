@@ -15,7 +15,8 @@ page = open(path, encoding='utf-8').read()
 def hashes(tag):
     return ' '.join(
         "'sha256-%s'" % base64.b64encode(hashlib.sha256(body.encode('utf-8')).digest()).decode()
-        for body in re.findall(r'<%s>(.*?)</%s>' % (tag, tag), page, re.S))
+        # A tag may carry attributes (newer emcc writes <script id="mainScript">).
+        for body in re.findall(r'<%s(?:\s[^>]*)?>(.*?)</%s>' % (tag, tag), page, re.S))
 
 
 policy = ("default-src 'none'; script-src %s 'wasm-unsafe-eval'; style-src %s; "

@@ -88,18 +88,28 @@ stop_app() {
     [ ! -s "$work/app.err" ] || fail "the program wrote to stderr"
 }
 
-# The strip of the start-up picture, every device pixel of a column in its colour.
-check_strip_columns() {
+# The strip of the start-up picture, every device pixel of a column in its colour, in a new snap;
+# the first pixel that is not says so in `wrong`.
+strip_columns_exact() {
+    snap
     y=$(awk "BEGIN { printf \"%d\", $strip_y * $scale }")
     for column_level in 0:0 1:1 100:127 199:253 200:255; do
         column=${column_level%:*} level=${column_level#*:}
         set -- $(column_pixels $column)
         for x in $(seq "$1" "$2"); do
-            [ "$(pixel "$x" "$y")" = "$level $level $level" ] \
-                || fail "strip column $column (scale $scale): device pixel $x is" \
-                    "$(pixel "$x" "$y"), expected $level $level $level"
+            shown=$(pixel "$x" "$y")
+            [ "$shown" = "$level $level $level" ] || {
+                wrong="strip column $column (scale $scale): device pixel $x is $shown, expected"
+                wrong="$wrong $level $level $level"
+                return 1
+            }
         done
     done
+}
+# Waited for: after a scale change the compositor may show the old picture, enlarged or shrunk,
+# until the window's new one comes (sometimes only its first frames under load).
+check_strip_columns() {
+    wait_until 10 strip_columns_exact || fail "$wrong"
 }
 
 # The start-up picture: black, white, and the strip between.
