@@ -12,7 +12,6 @@
 
 #include <QLabel>
 #include <QLocale>
-#include <QPixmap>
 #include <QPushButton>
 #include <algorithm>
 
