@@ -12,9 +12,12 @@ path = sys.argv[1]
 page = open(path, encoding='utf-8').read()
 
 
+# A browser hashes a script as its HTML parser gives it, each NUL made U+FFFD: newer emcc (Debian
+# unstable's) embeds the module as text with NULs in it, and decodes U+FFFD back.
 def hashes(tag):
     return ' '.join(
-        "'sha256-%s'" % base64.b64encode(hashlib.sha256(body.encode('utf-8')).digest()).decode()
+        "'sha256-%s'" % base64.b64encode(
+            hashlib.sha256(body.replace('\0', '\ufffd').encode('utf-8')).digest()).decode()
         # A tag may carry attributes (newer emcc writes <script id="mainScript">).
         for body in re.findall(r'<%s(?:\s[^>]*)?>(.*?)</%s>' % (tag, tag), page, re.S))
 
