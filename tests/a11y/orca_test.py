@@ -19,6 +19,7 @@ import tty
 from a11y_session import (Failure, Session, announces, layout, run, strip_point, wait_for,
                           xdotool)
 
+MESSAGE = "Tessalu v1.0 by ＱＵＶＡ"
 ENTRIES = ["端 0 の赤", "端 0 の緑", "端 0 の青", "端 1 の赤", "端 1 の緑", "端 1 の青"]
 
 
@@ -245,16 +246,17 @@ def main(program):
             mark = log.mark()
             xdotool(*how)
             heard(mark, "the OK button", lambda u: u.startswith("OK"))
+            # The box's message. Orca 51 says the box's title and message without the word
+            # "dialog" when it knew no focus before the box (as just after the last box closed);
+            # the role itself is checked on the bus (bus_test.py).
             said = log.said(mark)
-            if not any(u.startswith("バージョン情報 dialog") for u in said):
-                known = orca43_stale_press(orca_version, opening, log.since(mark))
-                expect(known, "the version box opened with the %s: Orca said only %r"
-                       % (opening, said))
+            known = orca43_stale_press(orca_version, opening, log.since(mark))
+            if known and not any(MESSAGE in u for u in said):
                 print("KNOWN FAILURE, Orca %s: the box opened with the mouse was heard as %r "
                       "only; Orca took the press late, after the box was active:\n%s"
                       % (orca_version, said, known))
             else:
-                heard(mark, "the message", lambda u: "Tessalu v1.0 by ＱＵＶＡ" in u)
+                heard(mark, "the box's message", lambda u: MESSAGE in u)
             alerts = [u for u in log.said(mark) if "alert" in u.lower()]
             expect(not alerts, "the version box was said as an alert: %r" % alerts)
             xdotool("windowfocus", "--sync", session.window("バージョン情報"))
