@@ -94,7 +94,8 @@ package: deps
 	@DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" tools/build-deb $(BUILD)/package
 
 # Everything built with AddressSanitizer and UndefinedBehaviorSanitizer, no recovery, and the
-# whole suite run on it but the page's tests, which drive browsers and the page, not this build.
+# whole suite run on it but the page's and the package's tests, which drive browsers and the page,
+# or a package built from the sources, not this build.
 ASAN_BUILD ?= build-asan
 SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 test-asan: deps
@@ -103,7 +104,7 @@ test-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --output-on-failure -j $(JOBS) -LE '^(host|web)$$'
+		ctest --output-on-failure -j $(JOBS) -LE '^(host|web|package)$$'
 
 # The end-to-end run under valgrind memcheck: no error and no leak outside the toolkit's noise.
 memcheck: build
