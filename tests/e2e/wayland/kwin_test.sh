@@ -42,9 +42,9 @@ mkdir -m 700 "$work/runtime" "$work/home" "$work/bin"
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
 unset DISPLAY XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING
-# Debian's kwin_wayland carries a file capability (cap_sys_resource) that a container without
-# it refuses to run; a copy has none. KWin starts only under its own file name, which the copy
-# keeps.
+# Debian's kwin_wayland carries a file capability (cap_sys_resource on Debian 12, cap_sys_nice on
+# 13) that a container without it refuses to run; a copy has none. KWin starts only under its own
+# file name (its Qt platform plugin asks for it), which the copy keeps.
 cp "$(command -v kwin_wayland)" "$work/bin/kwin_wayland"
 # Software rendering; the screenshots and the input of the test without KWin's prompts.
 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 LIBGL_ALWAYS_SOFTWARE=1 \
