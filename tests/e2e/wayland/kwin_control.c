@@ -58,8 +58,12 @@ static void handleFailed(void *data, struct kde_output_configuration_v2 *configu
     *(int *)data = -1;
 }
 
-static const struct kde_output_configuration_v2_listener configurationListener = { handleApplied,
-    handleFailed };
+// Named, since later versions of the protocol add events (KWin 6's failure_reason), which a
+// configuration made from version 1 of the manager is never sent.
+static const struct kde_output_configuration_v2_listener configurationListener = {
+    .applied = handleApplied,
+    .failed = handleFailed,
+};
 
 static int setScale(struct wl_display *display, double scale)
 {
