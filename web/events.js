@@ -138,9 +138,14 @@
     strip.addEventListener('mousedown', function (event) { event.preventDefault(); });
     strip.addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
-    document.getElementById('Command1').addEventListener('click', function () {
+    var button = document.getElementById('Command1');
+    button.addEventListener('click', function () {
         _tessaluCommand1Click();
     });
+    // The button's text takes the largest size up to the window's at which it fits on its one
+    // line: VL PGothic and Noto Sans CJK JP set its kana full width, wider than the button.
+    for (var size = 15; button.scrollWidth > button.clientWidth && size >= 8; --size)
+        button.style.fontSize = size + 'px';
 
     document.getElementById('Text1_0').focus();
 })();
