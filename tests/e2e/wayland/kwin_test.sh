@@ -13,14 +13,12 @@ here=$(dirname "$(realpath "$0")")
 # shellcheck source=tests/e2e/harness.sh
 . "$here/../harness.sh"
 # Debian's Python, whose module python3-gi is (an interpreter earlier on the PATH may lack it).
-require kwin_wayland dbus-run-session python3 /usr/bin/python3 "$2"
+require kwin_wayland dbus-run-session Xvfb import python3 /usr/bin/python3 "$2"
 control_client=$(realpath "$2")
 
-# Everything below runs inside a session bus of its own, where KWin offers its screenshots.
-if [ -z "${TESSALU_WAYLAND_INSIDE:-}" ]; then
-    export TESSALU_WAYLAND_INSIDE=1
-    exec dbus-run-session -- sh "$0" "$@"
-fi
+# Everything below runs inside a session bus of its own, where KWin offers its screenshots, and on
+# an X display of its own the size of KWin's output (for KWin 6, below).
+on_own_display 1280x800 "$@"
 
 kwin_pid=
 app_pid=
@@ -40,15 +38,25 @@ height=800
 # KWin and its clients in a runtime and a home of their own, the host's settings left alone.
 mkdir -m 700 "$work/runtime" "$work/home" "$work/bin"
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
-unset DISPLAY XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING
 # Debian's kwin_wayland carries a file capability (cap_sys_resource on Debian 12, cap_sys_nice on
 # 13) that a container without it refuses to run; a copy has none. KWin starts only under its own
 # file name (its Qt platform plugin asks for it), which the copy keeps.
 cp "$(command -v kwin_wayland)" "$work/bin/kwin_wayland"
+# KWin 5 on a virtual output, read through its screenshot interface. Workaround, KWin 6 (Debian 13
+# on): it composites a virtual output with QPainter where the machine has no GPU render node, and
+# its screenshot interface works only with OpenGL ("Effect is not supported: screenshot"); so
+# there its output is a window filling the test's X display, read back from the X server.
+case $("$work/bin/kwin_wayland" --version 2>/dev/null) in
+"kwin 5."*) output=--virtual ;;
+*) output="--x11-display $DISPLAY" ;;
+esac
+[ "$output" != --virtual ] || unset DISPLAY
 # Software rendering; the screenshots and the input of the test without KWin's prompts.
+# shellcheck disable=SC2086 # the output is an option and its value
 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 LIBGL_ALWAYS_SOFTWARE=1 \
-    "$work/bin/kwin_wayland" --virtual --width "$width" --height "$height" --socket tessalu-kwin \
+    "$work/bin/kwin_wayland" $output --width "$width" --height "$height" --socket tessalu-kwin \
     --no-lockscreen --no-global-shortcuts --no-kactivities >"$work/kwin.log" 2>&1 &
 kwin_pid=$!
 listening() { [ -S "$XDG_RUNTIME_DIR/tessalu-kwin" ] || gone "$kwin_pid"; }
@@ -78,14 +86,17 @@ set_scale() {
     output_scale=$1
 }
 
-# The screen as KWin shows it, in device pixels (for display_change.sh and harness.sh's pixel).
-snap() {
-    /usr/bin/python3 "$here/kwin_screenshot.py" "$work/screen.ppm" 2>"$work/snap.err" || return 1
-    screen_columns=$(sed -n '2{s/ .*//p;q}' "$work/screen.ppm")
-    screen_header=$(head -n 3 "$work/screen.ppm" | wc -c)
-}
+# The screen as KWin shows it, in device pixels (for display_change.sh and harness.sh's pixel):
+# harness.sh's snap from the X server, or on a virtual output KWin's screenshot.
+if [ -z "${DISPLAY:-}" ]; then
+    snap() {
+        /usr/bin/python3 "$here/kwin_screenshot.py" "$work/screen.ppm" 2>"$work/snap.err" || return 1
+        screen_columns=$(sed -n '2{s/ .*//p;q}' "$work/screen.ppm")
+        screen_header=$(head -n 3 "$work/screen.ppm" | wc -c)
+    }
+fi
 screenshots() { snap || gone "$kwin_pid"; }
-wait_until 20 screenshots || { cat "$work/kwin.log" "$work/snap.err" >&2; fail "no screenshot"; }
+wait_until 20 screenshots || { cat "$work/kwin.log" "$work/snap.err" >&2 2>/dev/null; fail "no screenshot"; }
 
 # KWin places the pointer in its space of logical pixels: the middle of the device pixel, at the
 # output's scale. Then the pointer waits in the far corner, away from the window.
