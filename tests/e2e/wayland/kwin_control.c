@@ -23,6 +23,30 @@ static struct org_kde_kwin_fake_input *fakeInput;
 static struct kde_output_management_v2 *management;
 static struct kde_output_device_v2 *device;
 
+#ifdef KDE_OUTPUT_DEVICE_REGISTRY_V2_OUTPUT_SINCE_VERSION
+// Newer KWin (6.7 in Debian unstable) announces its output devices through a registry of them
+// (from version 21 of the protocol), not as globals of their own.
+static void handleOutput(void *data, struct kde_output_device_registry_v2 *devices,
+        struct kde_output_device_v2 *output)
+{
+    (void)data;
+    (void)devices;
+    if (device == NULL)
+        device = output;
+}
+
+static void handleFinished(void *data, struct kde_output_device_registry_v2 *devices)
+{
+    (void)data;
+    (void)devices;
+}
+
+static const struct kde_output_device_registry_v2_listener devicesListener = {
+    .finished = handleFinished,
+    .output = handleOutput,
+};
+#endif
+
 static void handleGlobal(void *data, struct wl_registry *registry, uint32_t name,
         const char *interface, uint32_t version)
 {
@@ -34,6 +58,14 @@ static void handleGlobal(void *data, struct wl_registry *registry, uint32_t name
         management = wl_registry_bind(registry, name, &kde_output_management_v2_interface, 1);
     else if (strcmp(interface, kde_output_device_v2_interface.name) == 0 && device == NULL)
         device = wl_registry_bind(registry, name, &kde_output_device_v2_interface, 1);
+#ifdef KDE_OUTPUT_DEVICE_REGISTRY_V2_OUTPUT_SINCE_VERSION
+    else if (strcmp(interface, kde_output_device_registry_v2_interface.name) == 0
+            && version >= KDE_OUTPUT_DEVICE_REGISTRY_V2_OUTPUT_SINCE_VERSION)
+        kde_output_device_registry_v2_add_listener(
+                wl_registry_bind(registry, name, &kde_output_device_registry_v2_interface,
+                        KDE_OUTPUT_DEVICE_REGISTRY_V2_OUTPUT_SINCE_VERSION),
+                &devicesListener, NULL);
+#endif
 }
 
 static void handleGlobalRemove(void *data, struct wl_registry *registry, uint32_t name)
@@ -123,6 +155,8 @@ int main(void)
     }
     struct wl_registry *registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registryListener, NULL);
+    // The globals, then what a registry of output devices announces.
+    wl_display_roundtrip(display);
     wl_display_roundtrip(display);
     if (fakeInput == NULL || management == NULL || device == NULL) {
         fprintf(stderr, "kwin_control: the compositor offers no%s%s%s\n",
