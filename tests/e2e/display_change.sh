@@ -62,3 +62,21 @@ keeps_focus() {
     type_into_focus 128
     wait_at $swatch0 "128 0 0" "$1: end 0's swatch after typing 128 into the focused entry"
 }
+
+# scale_there_and_back: the program just started (app_pid) on an output of scale 1, which the
+# script's `set_scale SCALE` sets to 2 and back to 1: after each change the window whole, exact and
+# sharp, and every pick right; then the focus kept and the program ended.
+scale_there_and_back() {
+    after_change 1 "start-up"
+    take_reference
+    for scale in 2 1; do
+        set_scale "$scale"
+        after_change "$scale" "scale changed to $scale"
+        picks_at "$scale" "scale changed to $scale"
+    done
+    keeps_focus "after the changes"
+    kill "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=
+    echo "PASS"
+}

@@ -125,15 +125,4 @@ control move $((width - 1)) $((height - 1))
 
 QT_QPA_PLATFORM=wayland XDG_SESSION_TYPE=wayland LC_ALL=C.UTF-8 "$tessalu" 2>"$work/app.err" &
 app_pid=$!
-after_change 1 "start-up"
-take_reference
-for scale in 2 1; do
-    set_scale "$scale"
-    after_change "$scale" "scale changed to $scale"
-    picks_at "$scale" "scale changed to $scale"
-done
-keeps_focus "after the changes"
-kill "$app_pid"
-wait "$app_pid" 2>/dev/null || true
-app_pid=
-echo "PASS"
+scale_there_and_back

@@ -45,7 +45,7 @@ set_scale() {
     connector=$(sed -n "s/^(uint32 [0-9]*, \[(('\([^']*\)'.*/\1/p" "$work/state")
     mode=$(sed -n "s/^[^[]*\[[^[]*\[('\([^']*\)'.*/\1/p" "$work/state")
     display_config ApplyMonitorsConfig "$serial" 1 \
-        "[(0, 0, $1, 0, true, [('$connector', '$mode', {})])]" "{}" >/dev/null \
+        "[(0, 0, $1.0, 0, true, [('$connector', '$mode', {})])]" "{}" >/dev/null \
         || fail "mutter did not take scale $1"
 }
 
@@ -56,15 +56,4 @@ press() {
 WAYLAND_DISPLAY=tessalu-mutter QT_QPA_PLATFORM=wayland XDG_SESSION_TYPE=wayland LC_ALL=C.UTF-8 \
     "$tessalu" 2>"$work/app.err" &
 app_pid=$!
-after_change 1 "start-up"
-take_reference
-for scale in 2 1; do
-    set_scale "$scale.0"
-    after_change "$scale" "scale changed to $scale"
-    picks_at "$scale" "scale changed to $scale"
-done
-keeps_focus "after the changes"
-kill "$app_pid"
-wait "$app_pid" 2>/dev/null || true
-app_pid=
-echo "PASS"
+scale_there_and_back
