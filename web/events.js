@@ -135,7 +135,19 @@
     window.addEventListener('pointerup', release);
     window.addEventListener('pointercancel', function () { held = false; });
     // The pointer's default actions: focus, text selection, middle-button scrolling.
-    strip.addEventListener('mousedown', function (event) { event.preventDefault(); });
+    var mouseHeld = false;
+    strip.addEventListener('mousedown', function (event) {
+        mouseHeld = true;
+        event.preventDefault();
+    });
+    // And the middle button's release, which under X11 pastes the selection into the focused entry
+    // (Chromium 156): a release after a press on the strip is the strip's, wherever it comes.
+    window.addEventListener('mouseup', function (event) {
+        if (!mouseHeld)
+            return;
+        event.preventDefault();
+        mouseHeld = (event.buttons & 7) !== 0;
+    }, true);
     strip.addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
     var button = document.getElementById('Command1');

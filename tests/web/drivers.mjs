@@ -3,8 +3,8 @@
 // chromedriver and WebKitGTK through WebKitWebDriver (WebDriver over HTTP), Firefox through
 // puppeteer-core (WebDriver BiDi; Debian has no geckodriver). Every process started here is ended
 // by its pid in close().
-import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { execFile, spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -203,16 +203,27 @@ async function webDriverEngine(name, driverCommand, driverArgs, env, capabilitie
 }
 
 export async function chromium({ scale, profile }) {
-    const engine = await webDriverEngine('chromium', '/usr/bin/chromedriver', [], {}, {
-        'goog:chromeOptions': {
-            // Debian's /usr/bin/chromium wrapper prints a shell error under the driver: the
-            // browser itself is driven.
-            binary: '/usr/lib/chromium/chromium',
-            args: ['--headless=new', '--no-sandbox', '--disable-gpu', `--user-data-dir=${profile}`,
-                `--force-device-scale-factor=${scale}`, '--window-size=600,500', '--lang=de-DE', '--accept-lang=de-DE',
-                '--no-first-run', '--disable-extensions'],
-        },
-    });
+    // Shown on an X display of its own, as a user's browser is, so that a zoom is made as a user
+    // makes it, by keys on the window: headless, the browser has no window to zoom.
+    const processes = new Processes();
+    const display = await ownDisplay(processes);
+    let engine;
+    try {
+        engine = await webDriverEngine('chromium', '/usr/bin/chromedriver', [], { DISPLAY: display }, {
+            'goog:chromeOptions': {
+                // Debian's /usr/bin/chromium wrapper prints a shell error under the driver: the
+                // browser itself is driven.
+                binary: '/usr/lib/chromium/chromium',
+                args: ['--ozone-platform=x11', '--no-sandbox', '--disable-gpu', `--user-data-dir=${profile}`,
+                    `--force-device-scale-factor=${scale}`, '--window-size=600,500', '--lang=de-DE', '--accept-lang=de-DE',
+                    '--no-first-run', '--disable-extensions'],
+            },
+        });
+    } catch (error) {
+        await processes.endAll();
+        throw error;
+    }
+    withDisplay(engine, display, processes);
     // chromedriver takes pointer positions to whole CSS pixels, which reach only some device
     // pixels at fractional scales: the steps go as the DevTools protocol's input events, which
     // take fractions.
@@ -243,7 +254,8 @@ export async function chromium({ scale, profile }) {
     return engine;
 }
 
-// WebKitGTK has no headless mode: it shows on an X display of its own, ended with it.
+// An X display of the engine's own, ended with it: WebKitGTK has no headless mode, and Chromium
+// is zoomed through its window.
 async function ownDisplay(processes) {
     const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
         { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
@@ -254,15 +266,43 @@ async function ownDisplay(processes) {
     return `:${number.trim()}`;
 }
 
+function xdotool(display, ...args) {
+    return new Promise((done, failed) => execFile('xdotool', args, { env: { ...process.env, DISPLAY: display } },
+        (error, stdout) => (error ? failed(error) : done(stdout))));
+}
+
+// The engine's close ends its display too; zoom(...keys) presses keys on the page's window, as a
+// user zooms ("ctrl+plus", "ctrl+minus", "ctrl+0").
+function withDisplay(engine, display, processes) {
+    const close = engine.close;
+    engine.close = async () => {
+        await close();
+        await processes.endAll();
+    };
+    engine.zoom = async (...keys) => {
+        // The page's title, which MiniBrowser puts after "[Automation] ".
+        const [window] = (await xdotool(display, 'search', '--onlyvisible', '--name', 'Tessalu v1\\.0')).split('\n');
+        // Through the X server's test extension to the focused window, as from a keyboard: GTK
+        // ignores the keys xdotool's --window sends as events of its own (MiniBrowser 2.50 zooms
+        // on none of them).
+        await xdotool(display, 'windowfocus', '--sync', window);
+        await xdotool(display, 'key', ...keys);
+    };
+}
+
+// The browser WebKitWebDriver starts, in the library folder of the machine's architecture
+// (/usr/lib/x86_64-linux-gnu, /usr/lib/aarch64-linux-gnu, ...).
+export const miniBrowser = readdirSync('/usr/lib').map((folder) => `/usr/lib/${folder}/webkit2gtk-4.1/MiniBrowser`)
+    .find((path) => existsSync(path)) ?? '/usr/lib/webkit2gtk-4.1/MiniBrowser';
+
 export async function webkit({ scale }) {
     const processes = new Processes();
     const display = await ownDisplay(processes);
-    const browser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
     let engine;
     try {
         engine = await webDriverEngine('webkit', '/usr/bin/WebKitWebDriver', [],
             { DISPLAY: display, GDK_SCALE: String(scale), GDK_BACKEND: 'x11', LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8' }, {
-                'webkitgtk:browserOptions': { binary: browser, args: ['--automation', '--geometry=600x500'] },
+                'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation', '--geometry=600x500'] },
             });
     } catch (error) {
         await processes.endAll();
@@ -271,14 +311,17 @@ export async function webkit({ scale }) {
     // WebKitWebDriver 2.50 misplaces a pointer step at a fractional CSS position (a press on a
     // dialog's button at x.5 missed it): the steps go at whole CSS pixels, which at a scale of 2
     // reach only every other device pixel.
+    // On a zoomed page it takes a position in the window's own pixels, not the page's CSS pixels
+    // (a driver fault of 2.50 too): there a step goes to the first of the window's pixels in the
+    // CSS pixel aimed at, the page's zoom being set by the row that zooms.
+    engine.pageZoom = 1;
     const pointer = engine.pointer;
+    // (WebKit's own division can put a window pixel on a CSS pixel's very edge in the CSS pixel
+    // before: the next one, inside it.)
+    const place = (css) => (engine.pageZoom === 1 ? Math.floor(css) : Math.ceil(Math.floor(css) * engine.pageZoom + 1e-3));
     engine.pointer = (kind, steps) => pointer(kind, steps.map((step) => step.type === 'pointerMove'
-            ? { ...step, x: Math.floor(step.x), y: Math.floor(step.y) } : step));
-    const close = engine.close;
-    engine.close = async () => {
-        await close();
-        await processes.endAll();
-    };
+            ? { ...step, x: place(step.x), y: place(step.y) } : step));
+    withDisplay(engine, display, processes);
     return engine;
 }
 

@@ -14,9 +14,9 @@ const url = pathToFileURL(pagePath).href;
 
 // What the engine needs; without it the run is skipped (77), and under CI=true it fails.
 const needs = {
-    chromium: ['/usr/lib/chromium/chromium', '/usr/bin/chromedriver'],
+    chromium: ['/usr/lib/chromium/chromium', '/usr/bin/chromedriver', '/usr/bin/Xvfb', '/usr/bin/xdotool'],
     firefox: ['/usr/bin/firefox-esr', join(modules || '', 'puppeteer-core', 'package.json')],
-    webkit: ['/usr/bin/WebKitWebDriver', '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', '/usr/bin/Xvfb'],
+    webkit: ['/usr/bin/WebKitWebDriver', engines.miniBrowser, '/usr/bin/Xvfb', '/usr/bin/xdotool'],
 }[engineName];
 for (const path of [pagePath, ...needs]) {
     if (existsSync(path))
@@ -248,6 +248,10 @@ const rows = [
             { type: 'pointerMove', x: from.x + 10, y: from.y - 60 }, { type: 'pointerMove', x: from.x + 20, y: from.y - 90 },
             { type: 'pointerMove', ...to }, { type: 'pointerUp', button: 0 }]);
         expect('readouts', await readouts(b), ['赤 － 191', '緑 － 191', '青 － 191', ' 25 ： 75']);
+        // Only Chromium pans the page under a finger sent by its driver: Firefox 153 over BiDi
+        // makes the touch inside the page, past the part of the browser that pans, and
+        // WebKitWebDriver 2.50 sends it as a mouse (pointerType "mouse"). There a page that
+        // scrolls passes this check too.
         expect('scrolled', await b.run(() => [window.scrollX, window.scrollY]), [0, 0]);
         await b.run(() => document.getElementById('Tall').remove());
     }],
@@ -364,6 +368,18 @@ const dragRow = ['drag with each button off both ends; release and move change n
         // drag comes first, and after the others only the drag itself is checked. This row comes
         // last in the table for the same reason.
         const webkit = b.name === 'webkit';
+        // The user's last selection (Ctrl+A in an entry), the caret at the end of another entry:
+        // under X11 a middle button's release pastes that selection at the caret, unless the
+        // strip takes it.
+        await b.run(() => document.getElementById('Text1_3').focus());
+        await b.chord('a');
+        await b.run(() => {
+            const e = document.getElementById('Text1_1');
+            e.focus();
+            e.setSelectionRange(e.value.length, e.value.length);
+        });
+        const entries = () => b.run(() => [0, 1, 2, 3, 4, 5].map((i) => document.getElementById(`Text1_${i}`).value));
+        const before = await entries();
         for (const button of webkit ? [0, 2, 1] : [2, 1, 0]) {
             const from = await stripPoint(b, 100), last = await stripPoint(b, 200), first = await stripPoint(b, 0);
             const [left, , width] = await boxOf(b, 'Picture2');
@@ -375,6 +391,7 @@ const dragRow = ['drag with each button off both ends; release and move change n
             await b.pointer('mouse', [{ type: 'pointerUp', button }, { type: 'pointerMove', ...from }]);
             if (!webkit || button === 0)
                 expect(`button ${button} released, then moved`, (await readouts(b))[0], '赤 － 0');
+            expect(`entries after button ${button}`, await entries(), before);
         }
     }];
 
@@ -408,11 +425,19 @@ const scaleRow = ['pick on every device pixel of columns 0, 1, 100, 199, 200', a
     const near = (x) => [-1, 0, 1].some((d) => wanted.has(shot.at(Math.floor(x * b.scale) + d, row)[0]));
     for (const x of aims.filter(near)) {
         await press(b, x, y);
-        const device = Math.floor(await b.run(() => window.pressedAt) * b.scale + 1e-3);
+        const pressedAt = await b.run(() => window.pressedAt);
+        const device = Math.floor(pressedAt * b.scale + 1e-3);
         if (device < first || device >= end)
             continue;
-        const colour = shot.at(device, row);
-        expect(`device pixel ${device - first} (${colour})`, (await readouts(b))[0], `赤 － ${colour[0]}`);
+        // Where the page is not told of a zoom (WebKitGTK 2.50), a press tells it only the CSS
+        // pixel pressed (its edges in device pixels as WebKit rounds them), whose device pixels
+        // can show two columns: either is the one drawn there.
+        const under = [device];
+        for (let d = device + 1; b.zoomUntold && d < Math.ceil((pressedAt + 1) * b.scale + 1e-3); ++d)
+            under.push(d);
+        const seen = (await readouts(b))[0];
+        const colour = under.map((d) => shot.at(d, row)).find((c) => seen === `赤 － ${c[0]}`) ?? shot.at(device, row);
+        expect(`device pixel ${device - first} (${colour})`, seen, `赤 － ${colour[0]}`);
         await expectColour(b, `blend at device pixel ${device - first}`, 'Picture1_2', colour);
         ++pressed;
     }
@@ -429,20 +454,49 @@ const scaleRow = ['pick on every device pixel of columns 0, 1, 100, 199, 200', a
     }
 }];
 
-// Where the driver can change the device pixel ratio of an open page (Firefox, over BiDi): the
-// strip is laid out again on the new device pixels, crisp, and picks stay exact.
-const scaleChangeRow = ['the scale changes while open: 1.5, then 1.25', async (b) => {
-    for (const scale of [1.5, 1.25]) {
-        await b.setScale(scale);
-        await waitUntil(`the scale ${scale}`, async () => (b.scale = await b.run(() => window.devicePixelRatio)) === scale);
-        await waitUntil(`the strip's canvas at ${scale}`, async () => (await b.run(() => document.getElementById('Strip').width)) === Math.round(201 * scale));
+// The scale changed while the page is open, as a user changes it: in Chromium and WebKitGTK by
+// zoom keys on the browser's window, in Firefox (headless, without a window) by a new device pixel
+// ratio over BiDi, as a move to another screen gives. Each step: the act, and the device pixels
+// to the CSS pixel it comes to. The strip is laid out again on the new device pixels, crisp, and
+// picks stay exact.
+const scaleChanges = {
+    chromium: [[['ctrl+plus'], 1.1], [['ctrl+plus'], 1.25], [['ctrl+plus'], 1.5], [['ctrl+0'], 1],
+        [['ctrl+minus'], 0.9], [['ctrl+minus', 'ctrl+minus', 'ctrl+minus', 'ctrl+minus'], 0.5], [['ctrl+0'], 1]],
+    firefox: [[1.5, 1.5], [1.25, 1.25], [1, 1]],
+    // MiniBrowser zooms in steps of 1.2. Not out: WebKitGTK 2.50 tells the page nothing of a zoom
+    // (below), and zoomed out it scales the strip's 201 columns onto fewer device pixels, leaving
+    // out columns the page cannot know of (at 1 / 1.2, column 3), which a press can then pick.
+    webkit: [[['ctrl+plus'], 1.2], [['ctrl+plus'], 1.44], [['ctrl+0'], 1]],
+}[engineName];
+const scaleChangeRow = ['the scale changes while the page is open: each step crisp, picks exact', async (b) => {
+    const [startRatio, startWidth] = await b.run(() => [window.devicePixelRatio, window.innerWidth]);
+    for (const [act, scale] of scaleChanges) {
+        if (b.setScale)
+            await b.setScale(act);
+        else
+            await b.zoom(...act);
+        // WebKitGTK 2.50 leaves devicePixelRatio as it was on a zoom (WebKit bug 124862), and
+        // tells the page nothing else of it: there the zoom shows only in the viewport's width in
+        // CSS pixels, the window's staying. The page lays the strip out on the device pixels it is
+        // told of, and the browser scales that picture by the zoom, crisp by image-rendering.
+        let told;
+        await waitUntil(`the scale ${scale}`, async () => {
+            const [ratio, width] = await b.run(() => [window.devicePixelRatio, window.innerWidth]);
+            told = ratio;
+            return Math.abs((b.name === 'webkit' && ratio === startRatio ? ratio * startWidth / width : ratio) - scale) < 0.01;
+        });
+        b.scale = scale;
+        b.pageZoom = b.name === 'webkit' ? scale / startRatio : 1;
+        b.zoomUntold = scale !== told;
         try {
+            await waitUntil(`the strip's canvas at ${told}`, async () => Math.abs(await b.run(() => document.getElementById('Strip').width) - 201 * told) < 1);
             await rows[2][1](b);
             await scaleRow[1](b);
         } catch (error) {
             throw new Error(`at ${scale}: ${error.message}`);
         }
     }
+    b.zoomUntold = false;
 }];
 
 // --- The run -----------------------------------------------------------------------------------
@@ -456,7 +510,7 @@ try {
         try {
             await b.open(url);
             b.scale = await b.run(() => window.devicePixelRatio);
-            const table = scale === 1 ? [...rows, ...(b.cdp ? devToolsRows : []), scaleRow, dragRow, ...(b.setScale ? [scaleChangeRow] : [])]
+            const table = scale === 1 ? [...rows, ...(b.cdp ? devToolsRows : []), scaleRow, scaleChangeRow, dragRow]
                 : [rows[0], rows[2], scaleRow];
             for (const [name, row] of table) {
                 const label = `${engineName} ×${scale}: ${name}`;
