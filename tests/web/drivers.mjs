@@ -317,8 +317,12 @@ export async function webkit({ scale }) {
     engine.pageZoom = 1;
     const pointer = engine.pointer;
     // (WebKit's own division can put a window pixel on a CSS pixel's very edge in the CSS pixel
-    // before: the next one, inside it.)
-    const place = (css) => (engine.pageZoom === 1 ? Math.floor(css) : Math.ceil(Math.floor(css) * engine.pageZoom + 1e-3));
+    // before: the next one, inside it.) Where the engine counts its zoom in the device pixel ratio
+    // (WebKitGTK 2.54) and takes fractional positions (the row sets `fractional`), a position goes
+    // to the window pixel that holds it.
+    const place = (css) => (engine.pageZoom === 1 ? Math.floor(css)
+        : engine.fractional ? Math.floor(css * engine.pageZoom + 1e-3)
+            : Math.ceil(Math.floor(css) * engine.pageZoom + 1e-3));
     engine.pointer = (kind, steps) => pointer(kind, steps.map((step) => step.type === 'pointerMove'
             ? { ...step, x: place(step.x), y: place(step.y) } : step));
     withDisplay(engine, display, processes);

@@ -310,6 +310,19 @@ const devToolsRows = [
         await b.cdp('Input.insertText', { text: '０' });
         await expectColour(b, 'end 0 black again', 'Picture1_0', grey(0));
     }],
+    ['a drop of a copied cell with its tab and line break: the number alone is entered where it falls', async (b) => {
+        await typeInto(b, 5, '\uE003\uE003\uE003');
+        await expectColour(b, 'end 1 before the drop', 'Picture1_1', grey(255));
+        const [left, top, width, height] = await boxOf(b, 'Text1_5');
+        const at = { x: left + width / 2, y: top + height / 2 };
+        const data = { items: [{ mimeType: 'text/plain', data: '６４\t\r\n' }], dragOperationsMask: 1 };
+        for (const type of ['dragEnter', 'dragOver', 'drop'])
+            await b.cdp('Input.dispatchDragEvent', { type, ...at, data });
+        await waitUntil('the drop', async () => (await b.run(() => document.getElementById('Text1_5').value)) === '６４');
+        await expectColour(b, 'end 1', 'Picture1_1', [255, 255, 64]);
+        await typeInto(b, 5, '255');
+        await expectColour(b, 'end 1 as before', 'Picture1_1', grey(255));
+    }],
     ['the accessibility tree: each control with its name and description', async (b) => {
         const { root } = await b.cdp('DOM.getDocument', { depth: 0 });
         for (const c of controls) {
@@ -470,6 +483,7 @@ const scaleChanges = {
 }[engineName];
 const scaleChangeRow = ['the scale changes while the page is open: each step crisp, picks exact', async (b) => {
     const [startRatio, startWidth] = await b.run(() => [window.devicePixelRatio, window.innerWidth]);
+    const fractional = b.fractional;
     for (const [act, scale] of scaleChanges) {
         if (b.setScale)
             await b.setScale(act);
@@ -488,6 +502,9 @@ const scaleChangeRow = ['the scale changes while the page is open: each step cri
         b.scale = scale;
         b.pageZoom = b.name === 'webkit' ? scale / startRatio : 1;
         b.zoomUntold = scale !== told;
+        // WebKitGTK 2.54 counts the zoom in the ratio, and gives a press its fractional position.
+        if (b.name === 'webkit')
+            b.fractional = told !== startRatio;
         try {
             await waitUntil(`the strip's canvas at ${told}`, async () => Math.abs(await b.run(() => document.getElementById('Strip').width) - 201 * told) < 1);
             await rows[2][1](b);
@@ -497,6 +514,7 @@ const scaleChangeRow = ['the scale changes while the page is open: each step cri
         }
     }
     b.zoomUntold = false;
+    b.fractional = fractional;
 }];
 
 // --- The run -----------------------------------------------------------------------------------
