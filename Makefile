@@ -59,13 +59,16 @@ check: build
 # Every test that leaves the machine as it was. Tests labelled "host" change the machine (they
 # install the package with apt-get) and run only through test-install. The page's tests take the
 # page and the one npm package they use from the build tree.
+# `make test test-install` runs both in one go, so that the package they share is built once.
+TEST_AND_INSTALL = $(and $(filter test,$(MAKECMDGOALS)),$(filter test-install,$(MAKECMDGOALS)))
 test: build web-page web-modules
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE host $(CTEST_FLAGS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(if $(TEST_AND_INSTALL),,-LE host) \
+		$(CTEST_FLAGS)
 
 # Installs the built package on this machine, starts the installed program, and removes the
 # package again (leaving an already installed tessalu alone); needs root. CI runs it.
-test-install: build
-	@cd $(BUILD) && ctest --output-on-failure -L host
+test-install: build $(if $(TEST_AND_INSTALL),test)
+	@$(if $(TEST_AND_INSTALL),true,cd $(BUILD) && ctest --output-on-failure -L host)
 
 # The house layout (.clang-format); CI checks it.
 format: deps
