@@ -201,7 +201,8 @@ int main(void)
 
     kde_output_device_v2_destroy(device);
     kde_output_management_v2_destroy(management);
-    org_kde_kwin_fake_input_destroy(fakeInput);
+    // Bound at version 4, which has no destroy request (it came with 5): the proxy alone goes.
+    wl_proxy_destroy((struct wl_proxy *)fakeInput);
     wl_registry_destroy(registry);
     wl_display_roundtrip(display);
     wl_display_disconnect(display);

@@ -1,10 +1,11 @@
 #!/bin/sh
-# The built program as a native Wayland client of KDE's compositor (KWin, on a virtual output, as
-# display settings change it): the scale of its one output changed from 1 to 2 and back while the
-# window is open. After each change the window must be whole, its strip exact and its text sharp
-# at the new scale, every press must pick the colour drawn under the pointer, and the focused entry
-# must still take typing. The screen is read through KWin's screenshot interface, and the pointer,
-# the keys and the scale go to KWin through its own protocols (kwin_control).
+# The built program as a native Wayland client of KDE's compositor (KWin, its output shown in a
+# window of an X server, as display settings change it): the scale of its one output changed from
+# 1 to 2 and back while the window is open. After each change the window must be whole, its strip
+# exact and its text sharp at the new scale, every press must pick the colour drawn under the
+# pointer, and the focused entry must still take typing. The screen is read back from the X server
+# (KWin's own screenshot interface works only where it composites with OpenGL, which needs a GPU),
+# and the pointer, the keys and the scale go to KWin through its own protocols (kwin_control).
 # Usage: kwin_test.sh path/to/tessalu path/to/kwin_control
 set -eu
 
@@ -12,12 +13,11 @@ tessalu=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 # shellcheck source=tests/e2e/harness.sh
 . "$here/../harness.sh"
-# Debian's Python, whose module python3-gi is (an interpreter earlier on the PATH may lack it).
-require kwin_wayland dbus-run-session Xvfb import python3 /usr/bin/python3 "$2"
+require kwin_wayland dbus-run-session Xvfb import python3 "$2"
 control_client=$(realpath "$2")
 
-# Everything below runs inside a session bus of its own, where KWin offers its screenshots, and on
-# an X display of its own the size of KWin's output (for KWin 6, below).
+# Everything below runs inside a session bus of its own, and on an X display of its own the size
+# of KWin's output.
 on_own_display 1280x800 "$@"
 
 kwin_pid=
@@ -44,20 +44,12 @@ unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_
 # 13) that a container without it refuses to run; a copy has none. KWin starts only under its own
 # file name (its Qt platform plugin asks for it), which the copy keeps.
 cp "$(command -v kwin_wayland)" "$work/bin/kwin_wayland"
-# KWin 5 on a virtual output, read through its screenshot interface. Workaround, KWin 6 (Debian 13
-# on): it composites a virtual output with QPainter where the machine has no GPU render node, and
-# its screenshot interface works only with OpenGL ("Effect is not supported: screenshot"); so
-# there its output is a window filling the test's X display, read back from the X server.
-case $("$work/bin/kwin_wayland" --version 2>/dev/null) in
-"kwin 5."*) output=--virtual ;;
-*) output="--x11-display $DISPLAY" ;;
-esac
-[ "$output" != --virtual ] || unset DISPLAY
-# Software rendering; the screenshots and the input of the test without KWin's prompts.
-# shellcheck disable=SC2086 # the output is an option and its value
-KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 LIBGL_ALWAYS_SOFTWARE=1 \
-    "$work/bin/kwin_wayland" $output --width "$width" --height "$height" --socket tessalu-kwin \
-    --no-lockscreen --no-global-shortcuts --no-kactivities >"$work/kwin.log" 2>&1 &
+# Its output a window filling the test's X display; software rendering; the test's input without
+# KWin's prompts.
+KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 LIBGL_ALWAYS_SOFTWARE=1 \
+    "$work/bin/kwin_wayland" --x11-display "$DISPLAY" --width "$width" --height "$height" \
+    --socket tessalu-kwin --no-lockscreen --no-global-shortcuts --no-kactivities \
+    >"$work/kwin.log" 2>&1 &
 kwin_pid=$!
 listening() { [ -S "$XDG_RUNTIME_DIR/tessalu-kwin" ] || gone "$kwin_pid"; }
 wait_until 20 listening || true
@@ -86,17 +78,6 @@ set_scale() {
     output_scale=$1
 }
 
-# The screen as KWin shows it, in device pixels (for display_change.sh and harness.sh's pixel):
-# harness.sh's snap from the X server, or on a virtual output KWin's screenshot.
-if [ -z "${DISPLAY:-}" ]; then
-    snap() {
-        /usr/bin/python3 "$here/kwin_screenshot.py" "$work/screen.ppm" 2>"$work/snap.err" || return 1
-        screen_columns=$(sed -n '2{s/ .*//p;q}' "$work/screen.ppm")
-        screen_header=$(head -n 3 "$work/screen.ppm" | wc -c)
-    }
-fi
-screenshots() { snap || gone "$kwin_pid"; }
-wait_until 20 screenshots || { cat "$work/kwin.log" "$work/snap.err" >&2 2>/dev/null; fail "no screenshot"; }
 
 # KWin places the pointer in its space of logical pixels: the middle of the device pixel, at the
 # output's scale. Then the pointer waits in the far corner, away from the window.
