@@ -7,13 +7,8 @@
 set -eu
 native=$1
 top=$2
-for tool in emcc node; do
-    if ! command -v $tool >/dev/null; then
-        [ "${CI:-}" != true ] || { echo "FAIL: $tool is not installed (a skip fails under CI=true)" >&2; exit 1; }
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
+. "$top/tests/e2e/harness.sh"
+require emcc node
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Synchronous and in one file: node's fetch cannot read the module from a path.
