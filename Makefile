@@ -164,8 +164,8 @@ test-debian-unstable: deps
 # node that is not Debian's.
 WEB_PAGE = $(BUILD)/web/tessalu.html
 WEB_SOURCES = $(wildcard mixer/*.cpp mixer/*.h) web/page.cpp web/page.h web/main.cpp \
-	web/library.js web/events.js web/shell.html web/seal.py
-WEB_FLAGS = -std=c++20 -Oz -Wall -Wextra -Wpedantic -fno-exceptions -Imixer -Iweb \
+	web/library.js web/decode.js web/events.js web/shell.html web/seal.py Makefile
+WEB_FLAGS = -std=c++20 -Oz -flto -Wall -Wextra -Wpedantic -fno-exceptions -fno-rtti -Imixer -Iweb \
 	-sSINGLE_FILE=1 -sDYNAMIC_EXECUTION=0 -sWASM_ASYNC_COMPILATION=0 -sENVIRONMENT=web \
 	-sFILESYSTEM=0 -sMALLOC=emmalloc -sSUPPORT_LONGJMP=0 --no-entry \
 	-sMINIFY_HTML=0 # Debian's emcc 3.1.6 calls its HTML minifier with a list for an argument
@@ -175,7 +175,7 @@ web-page:
 $(WEB_PAGE): $(WEB_SOURCES)
 	@mkdir -p $(@D)
 	NODE_PATH=/usr/share/nodejs emcc $(WEB_FLAGS) mixer/*.cpp web/page.cpp web/main.cpp \
-		--js-library web/library.js --post-js web/events.js --shell-file web/shell.html -o $@.tmp.html
+		--js-library web/library.js --post-js web/decode.js --post-js web/events.js --shell-file web/shell.html -o $@.tmp.html
 	@python3 web/seal.py $@.tmp.html && mv $@.tmp.html $@
 	@ls -l $@
 

@@ -373,6 +373,20 @@ const devToolsRows = [
         }
         await b.cdp('Emulation.setEmulatedMedia', { features: [] });
     }],
+    ['an engine without Uint8Array.fromBase64 (Chrome before 140, Safari before 18.2) starts the page alike', async (b) => {
+        const { identifier } = await b.cdp('Page.addScriptToEvaluateOnNewDocument', { source: 'delete Uint8Array.fromBase64;' });
+        try {
+            await b.open(url);
+            expect('Uint8Array.fromBase64', await b.run(() => typeof Uint8Array.fromBase64), 'undefined');
+            await rows[2][1](b);
+            const at = await stripPoint(b, 100);
+            await press(b, at.x, at.y);
+            expect('readouts', await readouts(b), ['赤 － 127', '緑 － 127', '青 － 127', ' 50 ： 50']);
+        } finally {
+            await b.cdp('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+            await b.open(url);
+        }
+    }],
 ];
 
 const dragRow = ['drag with each button off both ends; release and move change nothing', async (b) => {
