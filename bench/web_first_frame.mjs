@@ -11,7 +11,7 @@ import { gzipSync } from 'node:zlib';
 import { chromium } from '../tests/web/drivers.mjs';
 
 const [pagePath, runsText] = process.argv.slice(2);
-const runs = Number(runsText || 15);
+const runs = Number(runsText || 31);
 const page = readFileSync(pagePath, 'utf8');
 
 // What each part weighs: the module (base64 in the file), the rest of the script, the markup and
