@@ -161,11 +161,12 @@ test-debian-unstable: deps
 # $(BUILD)/web/tessalu.html, that opens offline from disk or from any static host. The module is
 # compiled synchronously, so the window is first drawn with its strip; its policy lets the page
 # load nothing (web/seal.py). Debian's emcc finds its JavaScript modules through NODE_PATH under a
-# node that is not Debian's.
+# node that is not Debian's. Not -flto: 2.5 KB smaller, but Emscripten then builds its libraries a
+# second time, for link-time optimisation, minutes on a fresh machine.
 WEB_PAGE = $(BUILD)/web/tessalu.html
 WEB_SOURCES = $(wildcard mixer/*.cpp mixer/*.h) web/page.cpp web/page.h web/main.cpp \
 	web/library.js web/decode.js web/events.js web/shell.html web/seal.py Makefile
-WEB_FLAGS = -std=c++20 -Oz -flto -Wall -Wextra -Wpedantic -fno-exceptions -fno-rtti -Imixer -Iweb \
+WEB_FLAGS = -std=c++20 -Oz -Wall -Wextra -Wpedantic -fno-exceptions -fno-rtti -Imixer -Iweb \
 	-sSINGLE_FILE=1 -sDYNAMIC_EXECUTION=0 -sWASM_ASYNC_COMPILATION=0 -sENVIRONMENT=web \
 	-sFILESYSTEM=0 -sMALLOC=emmalloc -sSUPPORT_LONGJMP=0 --no-entry \
 	-sMINIFY_HTML=0 # Debian's emcc 3.1.6 calls its HTML minifier with a list for an argument
