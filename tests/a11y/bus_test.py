@@ -200,8 +200,12 @@ def main(program):
         picks = sum(renamed([e], readouts[3]) for e in events)
         said = [text for text, _ in announcements(events)]
         columns = [int(re.search(r"対 (\d+)", text).group(1)) for text in said]
-        expect(1 <= len(said) <= picks <= 4 and columns == sorted(set(columns))
-               and said[-1] == last, "drag: %d picks, announcements %r" % (picks, said))
+        # A notice's text (Qt < 6.8) is not in its events and is asked of the program when the
+        # test takes the event: where the test lags behind a loaded machine by more than the
+        # 0.2 s between two, both read the later text. Only an announcement carries its own.
+        in_order = columns == sorted(set(columns)) if announces() else columns == sorted(columns)
+        expect(1 <= len(said) <= picks <= 4 and in_order and said[-1] == last,
+               "drag: %d picks, announcements %r" % (picks, said))
 
         # An entry: the swatch's name follows every keystroke, and nothing is announced.
         mark = recorder.mark()
