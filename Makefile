@@ -176,7 +176,8 @@ web-page:
 $(WEB_PAGE): $(WEB_SOURCES)
 	@mkdir -p $(@D)
 	NODE_PATH=/usr/share/nodejs emcc $(WEB_FLAGS) mixer/*.cpp web/page.cpp web/main.cpp \
-		--js-library web/library.js --post-js web/decode.js --post-js web/events.js --shell-file web/shell.html -o $@.tmp.html
+		--js-library web/library.js --post-js web/decode.js --post-js web/events.js \
+		--shell-file web/shell.html -o $@.tmp.html
 	@python3 web/seal.py $@.tmp.html && mv $@.tmp.html $@
 	@ls -l $@
 
