@@ -78,7 +78,6 @@ set_scale() {
     output_scale=$1
 }
 
-
 # KWin places the pointer in its space of logical pixels: the middle of the device pixel, at the
 # output's scale. Then the pointer waits in the far corner, away from the window.
 # Workaround, KWin 5.27 (Debian 12): before a press KWin moves the pointer to the nearest whole
