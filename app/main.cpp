@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Tessalu: starts the application, shows the window and runs the event loop.
 #include "form1.h"
+#include "version.h"
 #include "window_font.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(toolkitHandler);
 
     QApplication::setApplicationName(QStringLiteral("Tessalu"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setApplicationVersion(QString::fromLatin1(form::Version));
     QApplication::setDesktopFileName(QStringLiteral(TESSALU_APP_ID));
     // The one font of the window, its version box and the entries' context menus.
     QApplication::setFont(window::windowFont());

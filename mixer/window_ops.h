@@ -27,8 +27,6 @@ public:
     // A pick is complete, its readouts and blend swatch written: the blend, and the shares of end 0
     // and end 1 in percent, for screen readers to say once.
     virtual void announcePick(ColourValue blend, float shareOfEnd0, float shareOfEnd1) = 0;
-    // Shows a modal information box and returns when the user has closed it.
-    virtual void showInformation(const std::u16string &title, const std::u16string &message) = 0;
 };
 
 } // namespace mixer

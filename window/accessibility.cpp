@@ -2,6 +2,7 @@
 #include "accessibility.h"
 
 #include "swatch.h"
+#include "words.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -33,13 +34,8 @@ public:
 private:
     QString shown() const
     {
-        const auto *swatch = static_cast<const Swatch *>(widget());
-        if (!swatch->hasColour())
-            return QStringLiteral("なし");
-        const QString levels = levelsInWords(swatch->colour());
-        return swatch->hasText()
-                ? swatch->texts().join(QStringLiteral("、")) + QStringLiteral("。") + levels
-                : levels;
+        return QString::fromStdU16String(
+                form::swatchShown(static_cast<const Swatch *>(widget())->face()));
     }
 };
 
@@ -188,53 +184,36 @@ void announce(QWidget *about, const QString &text)
         say(about, text);
 }
 
-void announceDrawnText(Swatch *swatch, const QString &text)
-{
-    announce(swatch, swatch->accessibleName() + QLatin1Char(' ') + text);
-}
-
-QString levelsInWords(const QColor &colour)
-{
-    return QStringLiteral("赤 %1、緑 %2、青 %3")
-            .arg(colour.red())
-            .arg(colour.green())
-            .arg(colour.blue());
-}
-
-QString pickInWords(const QColor &blend, float shareOfEnd0, float shareOfEnd1)
-{
-    return levelsInWords(blend)
-            + QStringLiteral("、2色の比率 %1 対 %2")
-                      .arg(QString::number(shareOfEnd0), QString::number(shareOfEnd1));
-}
-
-PickAnnouncer::PickAnnouncer(QWidget *strip) : m_strip(strip)
+Announcer::Announcer()
 {
     m_timer.setSingleShot(true);
     QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-        sayPending();
+        sayDue();
     });
+    m_clock.start();
 }
 
-void PickAnnouncer::say(const QColor &blend, float shareOfEnd0, float shareOfEnd1)
+void Announcer::say(QWidget *about, const std::u16string &text)
 {
     // Nothing is said while nothing listens; a drag would build the words on every move.
     if (!QAccessible::isActive())
         return;
-    m_pending = pickInWords(blend, shareOfEnd0, shareOfEnd1);
-    if (m_timer.isActive())
+    m_about = about;
+    const auto wait = m_pacer.offer(text, static_cast<double>(m_clock.elapsed()));
+    if (!wait)
         return;
-    const qint64 since = m_lastSaid.isValid() ? m_lastSaid.elapsed() : MinimumGap;
-    if (since >= MinimumGap)
-        sayPending();
+    if (*wait == 0)
+        sayDue();
     else
-        m_timer.start(static_cast<int>(MinimumGap - since));
+        m_timer.start(*wait);
 }
 
-void PickAnnouncer::sayPending()
+void Announcer::sayDue()
 {
-    announce(m_strip, m_pending);
-    m_lastSaid.start();
+    const QString text =
+            QString::fromStdU16String(m_pacer.due(static_cast<double>(m_clock.elapsed())));
+    if (m_about)
+        announce(m_about, text);
 }
 
 } // namespace window

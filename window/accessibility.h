@@ -3,16 +3,16 @@
 // and spoken notices of changes that happen away from the focus.
 #pragma once
 
-#include <QColor>
+#include "announcement_pacer.h"
+
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
-
-class QWidget;
+#include <QWidget>
+#include <string>
 
 namespace window {
-
-class Swatch;
 
 // Makes the toolkit describe the swatches, and (where notices need it) plain windows, with this
 // module's interfaces. Process-wide and idempotent; must run before the first of those widgets is
@@ -22,36 +22,22 @@ void installAccessibleInterfaces();
 // Has screen readers say a text without moving the focus. `about` is the control the text is
 // about. Nothing happens while no assistive technology listens.
 void announce(QWidget *about, const QString &text);
-// Has screen readers say a text just drawn on a swatch, after the swatch's name: a sighted user
-// sees it appear wherever the focus is.
-void announceDrawnText(Swatch *swatch, const QString &text);
-
-// The blend's levels as they are said: "赤 12、緑 34、青 56".
-QString levelsInWords(const QColor &colour);
-// A pick as it is said: the blend's levels and the shares of the two ends in percent,
-// "赤 1、緑 1、青 1、2色の比率 99.5 対 0.5".
-QString pickInWords(const QColor &blend, float shareOfEnd0, float shareOfEnd1);
-
-// Has screen readers say the picks made on a strip, each once it is shown whole. Orca 48 and
-// later drop an announcement that reaches them within a tenth of a second of the program's one
-// before, so in a drag every pick after the first would go unsaid, the one where the pointer
-// comes to rest included. Picks are said at most once in MinimumGap: at once when the last was
-// said longer ago, else the newest when the time is up.
-class PickAnnouncer
+// Has screen readers say what the window announces (a pick, a text drawn on a swatch), paced so
+// that none is dropped for coming too soon after the one before (form::AnnouncementPacer).
+class Announcer
 {
 public:
-    static constexpr int MinimumGap = 200; // ms
-
-    explicit PickAnnouncer(QWidget *strip);
-    void say(const QColor &blend, float shareOfEnd0, float shareOfEnd1);
+    Announcer();
+    // `about` is the control the text is about.
+    void say(QWidget *about, const std::u16string &text);
 
 private:
-    void sayPending();
+    void sayDue();
 
-    QWidget *m_strip;
-    QString m_pending;
+    form::AnnouncementPacer m_pacer;
+    QPointer<QWidget> m_about;
     QTimer m_timer;
-    QElapsedTimer m_lastSaid;
+    QElapsedTimer m_clock;
 };
 
 } // namespace window

@@ -3,12 +3,12 @@
 // through, and the bindings of the controls' events to the mixer's procedures.
 #pragma once
 
+#include "accessibility.h"
 #include "mixer.h"
 #include "window_ops.h"
 
 #include <QWidget>
 #include <array>
-#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -16,7 +16,6 @@ class QPushButton;
 namespace window {
 
 class Entry;
-class PickAnnouncer;
 class Strip;
 class Swatch;
 
@@ -28,7 +27,7 @@ public:
     explicit Form1(QWidget *parent = nullptr);
     ~Form1() override;
 
-    // The version box.
+    // The version box: the window's own procedure, which the mixer never calls.
     void Command1_Click();
 
     // The level cells and procedures behind the controls, to look at.
@@ -41,7 +40,6 @@ public:
     void drawStripLine(int x, int y1, int y2, mixer::ColourValue colour) override;
     void setLabelCaption(int label, const std::u16string &caption) override;
     void announcePick(mixer::ColourValue blend, float shareOfEnd0, float shareOfEnd1) override;
-    void showInformation(const std::u16string &title, const std::u16string &message) override;
 
     // The controls, named and numbered as on the form.
     std::array<QLabel *, 3> Label1{};
@@ -53,11 +51,10 @@ public:
 
 private:
     void createControls();
-    void describeForScreenReaders();
     void connectEvents();
 
     mixer::Mixer m_mixer;
-    std::unique_ptr<PickAnnouncer> m_pickAnnouncer;
+    Announcer m_announcer;
 };
 
 } // namespace window

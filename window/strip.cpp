@@ -2,6 +2,7 @@
 #include "strip.h"
 
 #include "colour.h"
+#include "strip_grid.h"
 #include "sunken_border.h"
 
 #include <QGuiApplication>
@@ -14,26 +15,6 @@
 #include <cstring>
 
 namespace window {
-
-namespace {
-
-// On a screen with scale s, unit u of the picture covers device pixels [round(u s), round((u+1) s)):
-// whole pixels, one or two wide at fractional scales, never shared between two units.
-int unitAtDevicePixel(int device, qreal scale)
-{
-    return static_cast<int>(std::ceil((device + 0.5) / scale)) - 1;
-}
-
-// The picture unit shown on device pixel `device` of a line of `length` device pixels showing
-// `units` units: the last unit takes any pixel the rounding of the ends adds; outside the line the
-// result is outside the picture (negative before it).
-int unitOnLine(int device, int length, int units, qreal scale)
-{
-    const int unit = unitAtDevicePixel(device, scale);
-    return device < length ? std::min(unit, units - 1) : std::max(unit, units);
-}
-
-} // namespace
 
 std::int16_t buttonSet(Qt::MouseButtons buttons)
 {
@@ -93,12 +74,17 @@ void Strip::drawLine(int x, int y1, int y2, QRgb colour)
 
 QRect Strip::deviceArea(qreal scale) const
 {
-    const QPointF from = mapTo(window(), QPointF(BorderWidth, BorderWidth));
+    const QPointF from = drawingAreaInWindow();
     const auto at = [scale](qreal logical) {
-        return static_cast<int>(std::lround(logical * scale));
+        return form::deviceEdge(logical, scale);
     };
     return QRect(QPoint(at(from.x()), at(from.y())),
             QPoint(at(from.x() + m_image.width()) - 1, at(from.y() + m_image.height()) - 1));
+}
+
+QPointF Strip::drawingAreaInWindow() const
+{
+    return mapTo(window(), QPointF(BorderWidth, BorderWidth));
 }
 
 const QImage &Strip::deviceImage(qreal scale)
@@ -113,7 +99,7 @@ const QImage &Strip::deviceImage(qreal scale)
         m_unitOfDeviceColumn.resize(static_cast<std::size_t>(size.width()));
         for (int x = 0; x < size.width(); ++x)
             m_unitOfDeviceColumn[static_cast<std::size_t>(x)] =
-                    unitOnLine(x, size.width(), m_image.width(), scale);
+                    form::unitOnLine(x, size.width(), m_image.width(), scale);
     }
     // A device row is a copy of the row above when it shows the same unit row; otherwise the
     // unit's row spread over the device columns by the column map, which is worked out once per
@@ -123,7 +109,7 @@ const QImage &Strip::deviceImage(qreal scale)
     uchar *row = m_deviceImage.bits();
     int previousUnit = -1;
     for (int y = 0; y < size.height(); ++y, row += stride) {
-        const int unit = unitOnLine(y, size.height(), m_image.height(), scale);
+        const int unit = form::unitOnLine(y, size.height(), m_image.height(), scale);
         if (unit == previousUnit) {
             std::memcpy(row, row - stride, rowBytes);
         } else {
@@ -169,15 +155,13 @@ qreal Strip::windowScale() const
 
 QPoint Strip::pixelAt(const QPointF &inWindow) const
 {
-    // The device pixel under the pointer, then the unit drawn there. The small allowance keeps a
-    // position on a pixel's edge, divided and multiplied again by the scale, in that pixel.
+    // The device pixel under the pointer, then the unit drawn there.
     const qreal scale = windowScale();
     const QRect area = deviceArea(scale);
-    const QPointF device = inWindow * scale - QPointF(area.topLeft());
-    constexpr qreal Allowance = 1e-4;
-    return QPoint(unitOnLine(static_cast<int>(std::floor(device.x() + Allowance)), area.width(),
+    const QPointF from = drawingAreaInWindow();
+    return QPoint(form::unitOnLine(form::devicePixelAt(inWindow.x(), from.x(), scale), area.width(),
                           m_image.width(), scale),
-            unitOnLine(static_cast<int>(std::floor(device.y() + Allowance)), area.height(),
+            form::unitOnLine(form::devicePixelAt(inWindow.y(), from.y(), scale), area.height(),
                     m_image.height(), scale));
 }
 

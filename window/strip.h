@@ -53,6 +53,8 @@ private:
     // rounded end, the pixels a fill of the logical area covers on a scaled screen, so that the
     // picture drawn on them meets the border drawn round it with no pixel between and none shared.
     QRect deviceArea(qreal scale) const;
+    // The drawing area's top-left corner in logical pixels of the window.
+    QPointF drawingAreaInWindow() const;
     // The picture at the screen's scale, every unit a block of whole device pixels; an image of
     // device pixels, drawn with the painter set to them.
     const QImage &deviceImage(qreal scale);

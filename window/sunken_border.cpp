@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sunken_border.h"
 
-#include "luminance.h"
+#include "colour_value.h"
+#include "mark_colour.h"
 
 #include <QPainter>
 #include <QPalette>
@@ -25,6 +26,9 @@ void drawSunkenBorder(QPainter &painter, const QRect &rect, const QPalette &pale
     // Shadow lighter than the face, a Midlight darker than the Shadow), which turns the border
     // into an outline or a raised edge: such a role gives way to the face darkened or lightened.
     const QColor face = palette.color(QPalette::Button);
+    const auto luminance = [](const QColor &colour) {
+        return form::luminance(toColourValue(colour));
+    };
     const auto shadow = [&](QPalette::ColorRole role, int factor) {
         const QColor colour = palette.color(role);
         return luminance(colour) < luminance(face) ? colour : face.darker(factor);

@@ -1,35 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "swatch.h"
 
-#include "luminance.h"
+#include "colour_value.h"
+#include "form.h"
+#include "mark_colour.h"
 #include "sunken_border.h"
 
 #include <QAccessible>
 #include <QPainter>
-#include <algorithm>
 
 namespace window {
-
-namespace {
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-} // namespace
-
-QColor markColour(const QColor &textColour, const QColor &background)
-{
-    constexpr double Legible = 4.5;
-    if (contrast(textColour, background) >= Legible)
-        return textColour;
-    const QColor black(Qt::black);
-    const QColor white(Qt::white);
-    return contrast(black, background) >= contrast(white, background) ? black : white;
-}
 
 Swatch::Swatch(QWidget *parent) : QWidget(parent)
 {
@@ -45,32 +25,25 @@ void Swatch::nameChanged()
     QAccessible::updateAccessibility(&event);
 }
 
-void Swatch::setColour(const QColor &colour)
+void Swatch::setColour(mixer::ColourValue colour)
 {
-    m_colour = colour;
-    m_texts.clear();
+    m_face.setColour(colour);
     update();
     nameChanged();
 }
 
 QColor Swatch::colour() const
 {
-    return m_colour.value_or(palette().color(QPalette::Button));
+    return m_face.hasColour() ? toQColor(m_face.colour()) : palette().color(QPalette::Button);
 }
 
-void Swatch::drawText(const QPoint &twips, const QString &text)
+bool Swatch::drawText(int x, int y, const std::u16string &text)
 {
-    m_texts.append({ twips, text });
+    if (!m_face.drawText(x, y, text))
+        return false;
     update();
     nameChanged();
-}
-
-QStringList Swatch::texts() const
-{
-    QStringList texts;
-    for (const Text &drawn : m_texts)
-        texts.append(drawn.text);
-    return texts;
+    return true;
 }
 
 void Swatch::paintEvent(QPaintEvent *)
@@ -80,18 +53,20 @@ void Swatch::paintEvent(QPaintEvent *)
     const QRect area = insideBorder(rect());
     const QColor background = colour();
     painter.fillRect(area, background);
-    if (m_texts.isEmpty())
+    if (m_face.texts().empty())
         return;
 
     painter.setClipRect(area);
     painter.setFont(font());
-    painter.setPen(markColour(palette().color(QPalette::ButtonText), background));
-    for (const auto &[twips, text] : m_texts) {
-        const QPointF topLeft =
-                QPointF(area.topLeft()) + QPointF(twips) / static_cast<qreal>(TwipsPerPixel);
+    painter.setPen(toQColor(form::markColour(
+            toColourValue(palette().color(QPalette::ButtonText)), toColourValue(background))));
+    for (const auto &drawn : m_face.texts()) {
+        const QPointF topLeft = QPointF(area.topLeft())
+                + QPointF(drawn.x, drawn.y) / static_cast<qreal>(form::TwipsPerPixel);
         // The text's top-left corner at the point; what runs past the area is cut by the clip.
         painter.drawText(QRectF(topLeft, QSizeF(area.size())),
-                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                QString::fromStdU16String(drawn.text));
     }
 }
 

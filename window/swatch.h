@@ -3,21 +3,12 @@
 // colour was last set. Text positions are in twips, 15 to a pixel.
 #pragma once
 
+#include "swatch_face.h"
+
 #include <QColor>
-#include <QList>
-#include <QPoint>
-#include <QString>
-#include <QStringList>
 #include <QWidget>
-#include <optional>
 
 namespace window {
-
-constexpr int TwipsPerPixel = 15;
-
-// The colour a text drawn on a swatch takes: the usual text colour where it is legible on the
-// background (contrast of at least 4.5:1), otherwise whichever of black and white contrasts more.
-QColor markColour(const QColor &textColour, const QColor &background);
 
 class Swatch final : public QWidget
 {
@@ -27,16 +18,14 @@ public:
     explicit Swatch(QWidget *parent);
 
     // Fills the swatch with a colour and removes every text drawn on it.
-    void setColour(const QColor &colour);
+    void setColour(mixer::ColourValue colour);
+    // Draws a text with its top-left corner at (x, y) twips. It stays, over repaints, until the
+    // colour is next set. False where the same text is already drawn there: nothing changes.
+    bool drawText(int x, int y, const std::u16string &text);
     // The colour shown: the one set last, else the button face.
     QColor colour() const;
-    // Draws a text with its top-left corner at a point given in twips. It stays, over repaints,
-    // until the colour is next set.
-    void drawText(const QPoint &twips, const QString &text);
-    bool hasColour() const { return m_colour.has_value(); }
-    bool hasText() const { return !m_texts.isEmpty(); }
-    // The texts drawn since the colour was last set, in the order drawn.
-    QStringList texts() const;
+    bool hasText() const { return !m_face.texts().empty(); }
+    const form::SwatchFace &face() const { return m_face; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -44,13 +33,7 @@ protected:
 private:
     void nameChanged();
 
-    struct Text
-    {
-        QPoint twips;
-        QString text;
-    };
-    std::optional<QColor> m_colour;
-    QList<Text> m_texts;
+    form::SwatchFace m_face;
 };
 
 } // namespace window

@@ -81,8 +81,7 @@ std::string caseName(float value)
 
 void PrintTo(const Call &call, std::ostream *out)
 {
-    static const char *const names[] = { "swatch", "swatch-text", "line", "caption", "information",
-        "pick" };
+    static const char *const names[] = { "swatch", "swatch-text", "line", "caption", "pick" };
     *out << names[static_cast<int>(call.op)] << '(' << call.target << ", " << call.a << ", "
          << call.b << ", #" << std::hex << std::setw(6) << std::setfill('0') << call.colour
          << std::dec << ", '" << utf8(call.text) << "'";
@@ -123,11 +122,6 @@ void FakeWindow::setLabelCaption(int label, const std::u16string &caption)
 void FakeWindow::announcePick(ColourValue blend, float shareOfEnd0, float shareOfEnd1)
 {
     record(Call::pick(blend, shareOfEnd0, shareOfEnd1));
-}
-
-void FakeWindow::showInformation(const std::u16string &title, const std::u16string &message)
-{
-    record({ Call::Op::Information, 0, 0, 0, 0, title + u"|" + message });
 }
 
 } // namespace mixer::test

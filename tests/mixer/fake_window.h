@@ -23,7 +23,7 @@ std::string caseName(float value);
 
 struct Call
 {
-    enum class Op { SwatchColour, SwatchText, StripLine, LabelCaption, Information, Pick };
+    enum class Op { SwatchColour, SwatchText, StripLine, LabelCaption, Pick };
     Op op;
     int target = 0; // swatch, column or label
     int a = 0; // x twips, or y1
@@ -74,7 +74,6 @@ public:
     void drawStripLine(int x, int y1, int y2, ColourValue colour) override;
     void setLabelCaption(int label, const std::u16string &caption) override;
     void announcePick(ColourValue blend, float shareOfEnd0, float shareOfEnd1) override;
-    void showInformation(const std::u16string &title, const std::u16string &message) override;
 
 private:
     void record(Call call);

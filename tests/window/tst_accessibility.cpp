@@ -28,8 +28,6 @@ private slots:
     void theTableHoldsEveryControlInOrder();
     void readoutsAreNamedByTheirCaptions();
     void swatchValueTellsTheColourAndTheMark();
-    void pickInWords_data();
-    void pickInWords();
     void versionBoxIsAModalDialog();
 };
 
@@ -164,36 +162,6 @@ void TestAccessibility::swatchValueTellsTheColourAndTheMark()
     QCOMPARE(swatch->text(QAccessible::Name), QStringLiteral("端 0 の色 エラー。赤 0、緑 0、青 0"));
     QTest::keyClick(form.Text1[1], Qt::Key_7);
     QCOMPARE(swatch->text(QAccessible::Name), QStringLiteral("端 0 の色 赤 0、緑 7、青 0"));
-}
-
-// A pick as said, from worked picks on black to white and on grey 1 to black: no blanks around
-// the shares, and a zero before a bare point.
-void TestAccessibility::pickInWords_data()
-{
-    QTest::addColumn<QColor>("blend");
-    QTest::addColumn<float>("shareOfEnd0");
-    QTest::addColumn<float>("shareOfEnd1");
-    QTest::addColumn<QString>("words");
-    QTest::newRow("column 100 -> 50 対 50") << QColor(127, 127,
-            127) << 50.0f << 50.0f << QStringLiteral("赤 127、緑 127、青 127、2色の比率 50 対 50");
-    QTest::newRow("column 1 -> 99.5 対 0.5") << QColor(
-            1, 1, 1) << 99.5f << 0.5f << QStringLiteral("赤 1、緑 1、青 1、2色の比率 99.5 対 0.5");
-    QTest::newRow("column 200 -> 0 対 100") << QColor(255, 255,
-            255) << 0.0f << 100.0f << QStringLiteral("赤 255、緑 255、青 255、2色の比率 0 対 100");
-    QTest::newRow("X 0.25 -> 99.875 対 0.125")
-            << QColor(1, 1, 1) << 99.875f << 0.125f
-            << QStringLiteral("赤 1、緑 1、青 1、2色の比率 99.875 対 0.125");
-    QTest::newRow("X 100.4 -> 49.8 対 50.2") << QColor(0, 0,
-            0) << 49.8f << 50.2f << QStringLiteral("赤 0、緑 0、青 0、2色の比率 49.8 対 50.2");
-}
-
-void TestAccessibility::pickInWords()
-{
-    QFETCH(QColor, blend);
-    QFETCH(float, shareOfEnd0);
-    QFETCH(float, shareOfEnd1);
-    QFETCH(QString, words);
-    QCOMPARE(window::pickInWords(blend, shareOfEnd0, shareOfEnd1), words);
 }
 
 // The toolkit makes every message box an alert; the version box is a dialog, modal while shown.

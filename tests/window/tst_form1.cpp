@@ -171,8 +171,6 @@ private slots:
     void decimalSeparatorIsTheLocales();
     void failureMarkIsLegibleAndStays_data();
     void failureMarkIsLegibleAndStays();
-    void markColourFollowsContrast_data();
-    void markColourFollowsContrast();
     void pickWithAnyButton_data();
     void pickWithAnyButton();
     void dragWithEachButton_data();
@@ -699,33 +697,6 @@ void TestForm1::failureMarkIsLegibleAndStays()
     background = swatch->colour().rgb();
     QVERIFY(background != grey(0) && background != grey(255));
     QCOMPARE(markPixels().first, 0);
-}
-
-void TestForm1::markColourFollowsContrast_data()
-{
-    QTest::addColumn<QColor>("text");
-    QTest::addColumn<QColor>("background");
-    QTest::addColumn<QColor>("expected");
-    QTest::newRow("black text on white -> black")
-            << QColor(Qt::black) << QColor(Qt::white) << QColor(Qt::black);
-    QTest::newRow("black text on black -> white")
-            << QColor(Qt::black) << QColor(Qt::black) << QColor(Qt::white);
-    QTest::newRow("black text on navy -> white")
-            << QColor(Qt::black) << QColor(0, 0, 128) << QColor(Qt::white);
-    QTest::newRow("black text on yellow -> black")
-            << QColor(Qt::black) << QColor(Qt::yellow) << QColor(Qt::black);
-    QTest::newRow("white text on white -> black")
-            << QColor(Qt::white) << QColor(Qt::white) << QColor(Qt::black);
-    QTest::newRow("grey text on mid grey -> black")
-            << QColor(100, 100, 100) << QColor(128, 128, 128) << QColor(Qt::black);
-}
-
-void TestForm1::markColourFollowsContrast()
-{
-    QFETCH(QColor, text);
-    QFETCH(QColor, background);
-    QFETCH(QColor, expected);
-    QCOMPARE(window::markColour(text, background), expected);
 }
 
 void TestForm1::pickWithAnyButton_data()

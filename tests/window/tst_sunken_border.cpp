@@ -4,7 +4,8 @@
 // top and left than at the bottom and right, and its top and left no lighter than the face.
 // (The end-to-end colour test runs the program under the "darker" and "airy" schemes and a
 // high-contrast one.)
-#include "luminance.h"
+#include "colour_value.h"
+#include "mark_colour.h"
 #include "sunken_border.h"
 
 #include <QImage>
@@ -13,9 +14,12 @@
 #include <QtTest>
 #include <tuple>
 
-using window::luminance;
-
 namespace {
+
+double luminance(const QColor &colour)
+{
+    return form::luminance(window::toColourValue(colour));
+}
 
 constexpr int Size = 20;
 
