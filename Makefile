@@ -56,14 +56,16 @@ run: build
 check: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L '^(unit|window)$$'
 
-# Every test that leaves the machine as it was. Tests labelled "host" change the machine (they
-# install the package with apt-get) and run only through test-install. The page's tests take the
-# page and the one npm package they use from the build tree.
-# `make test test-install` runs both in one go, so that the package they share is built once.
+# Every test that leaves the machine as it was: the program's, then the page's in its own build.
+# Tests labelled "host" change the machine (they install the package with apt-get) and run only
+# through test-install. The page's tests take the page and the one npm package they use from the
+# page's build. `make test test-install` runs both in one go, so that the package they share is
+# built once.
 TEST_AND_INSTALL = $(and $(filter test,$(MAKECMDGOALS)),$(filter test-install,$(MAKECMDGOALS)))
 test: build web-page web-modules
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(if $(TEST_AND_INSTALL),,-LE host) \
-		$(CTEST_FLAGS)
+		$(CTEST_FLAGS); status=$$?; \
+		cd web && ctest --output-on-failure -j $(JOBS) $(CTEST_FLAGS) && exit $$status
 
 # Installs the built package on this machine, starts the installed program, and removes the
 # package again (leaving an already installed tessalu alone); needs root. CI runs it.
@@ -157,37 +159,27 @@ test-debian13: deps
 test-debian-unstable: deps
 	@tools/test-debian unstable
 
-# The page: the mixer and a WindowOps over the document, built with Emscripten into one file,
-# $(BUILD)/web/tessalu.html, that opens offline from disk or from any static host. The module is
-# compiled synchronously, so the window is first drawn with its strip; its policy lets the page
-# load nothing (web/seal.py). Debian's emcc finds its JavaScript modules through NODE_PATH under a
+# The page: a CMake build of its own, configured with emcmake in $(BUILD)/web, which makes one file,
+# $(BUILD)/web/tessalu.html, that opens offline from disk or from any static host (web/), and
+# registers the page's tests. Debian's emcc finds its JavaScript modules through NODE_PATH under a
 # node that is not Debian's. Not -flto: 2.5 KB smaller, but Emscripten then builds its libraries a
 # second time, for link-time optimisation, minutes on a fresh machine.
-WEB_PAGE = $(BUILD)/web/tessalu.html
-WEB_SOURCES = $(wildcard mixer/*.cpp mixer/*.h) web/page.cpp web/page.h web/main.cpp \
-	web/library.js web/decode.js web/events.js web/shell.html web/seal.py Makefile
-WEB_FLAGS = -std=c++20 -Oz -Wall -Wextra -Wpedantic -fno-exceptions -fno-rtti -Imixer -Iweb \
-	-sSINGLE_FILE=1 -sDYNAMIC_EXECUTION=0 -sWASM_ASYNC_COMPILATION=0 -sENVIRONMENT=web \
-	-sFILESYSTEM=0 -sMALLOC=emmalloc -sSUPPORT_LONGJMP=0 --no-entry \
-	-sMINIFY_HTML=0 # Debian's emcc 3.1.6 calls its HTML minifier with a list for an argument
+WEB_BUILD = $(BUILD)/web
+WEB_PAGE = $(WEB_BUILD)/tessalu.html
 web: deps web-page
 web-page:
-	@$(MAKE) $(WEB_PAGE)
-$(WEB_PAGE): $(WEB_SOURCES)
-	@mkdir -p $(@D)
-	NODE_PATH=/usr/share/nodejs emcc $(WEB_FLAGS) mixer/*.cpp web/page.cpp web/main.cpp \
-		--js-library web/library.js --post-js web/decode.js --post-js web/events.js \
-		--shell-file web/shell.html -o $@.tmp.html
-	@python3 web/seal.py $@.tmp.html && mv $@.tmp.html $@
-	@ls -l $@
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) --log-level=WARNING \
+		$(CMAKE_FLAGS) >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+	@ls -l $(WEB_PAGE)
 
 # puppeteer-core, pinned, into the build tree: the page's tests drive Firefox with it. 24.x is the
 # last line that runs on Debian 12's node 18.
 PUPPETEER_CORE = 24.43.1
-WEB_MODULES = $(BUILD)/web-test/node_modules/puppeteer-core/package.json
+WEB_MODULES = $(WEB_BUILD)/web-test/node_modules/puppeteer-core/package.json
 web-modules:
 	@grep -qs '"version": "$(PUPPETEER_CORE)"' $(WEB_MODULES) \
-		|| npm install --prefix $(BUILD)/web-test --no-save --no-audit --no-fund --loglevel=error \
+		|| npm install --prefix $(WEB_BUILD)/web-test --no-save --no-audit --no-fund --loglevel=error \
 			puppeteer-core@$(PUPPETEER_CORE)
 
 # Writes docs/screenshot.png of the running window under Xvfb.

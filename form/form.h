@@ -46,6 +46,9 @@ struct Control
     std::u16string_view description;
 };
 
+// The swatches' names, Picture1(0..2); what each shows follows them (words.h).
+inline constexpr std::u16string_view SwatchNames[] = { u"端 0 の色", u"端 1 の色", u"選んだ混色" };
+
 inline constexpr Box ClientArea{ 0, 0, 5820, 3900 };
 // An entry holds at most this many characters.
 inline constexpr int EntryCharacters = 3;

@@ -57,12 +57,12 @@ std::u16string swatchShown(const SwatchFace &face)
 
 std::u16string swatchName(int swatch, const SwatchFace &face)
 {
-    return std::u16string(control(u"Picture1", swatch).name) + u' ' + swatchShown(face);
+    return std::u16string(SwatchNames[static_cast<std::size_t>(swatch)]) + u' ' + swatchShown(face);
 }
 
 std::u16string drawnTextInWords(int swatch, const std::u16string &text)
 {
-    return std::u16string(control(u"Picture1", swatch).name) + u' ' + text;
+    return std::u16string(SwatchNames[static_cast<std::size_t>(swatch)]) + u' ' + text;
 }
 
 } // namespace form

@@ -22,19 +22,15 @@
     }
 
     // The canvas gets one pixel of its own for each device pixel it covers, so that the picture
-    // is drawn by whole device pixels, crisp at any scale.
-    // Where the engine gives no device box (WebKit), its edges are placed as the engine places
-    // them, rounded half up (see devicePixel in main.cpp for the allowance).
+    // is drawn by whole device pixels, crisp at any scale. Where the engine gives no device box
+    // (WebKit), main.cpp places its edges as the engine places them.
     var scale = 0;
-    function edge(css) {
-        return Math.floor(css * scale + 0.5 + 1e-3);
-    }
     function measure(deviceBox) {
         scale = window.devicePixelRatio || 1;
         var box = canvas.getBoundingClientRect();
-        var width = deviceBox ? deviceBox.inlineSize : edge(box.right) - edge(box.left);
-        var height = deviceBox ? deviceBox.blockSize : edge(box.bottom) - edge(box.top);
-        _tessaluStripDevice(width, height, scale);
+        _tessaluStripDevice(deviceBox ? deviceBox.inlineSize : -1,
+                deviceBox ? deviceBox.blockSize : -1, box.left, box.top, box.right, box.bottom,
+                scale);
     }
     _tessaluStart(decimalSeparator());
     measure(null);
@@ -150,9 +146,10 @@
     }, true);
     strip.addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
+    // Command1_Click: the version box, whose title and message the markup holds.
     var button = document.getElementById('Command1');
     button.addEventListener('click', function () {
-        _tessaluCommand1Click();
+        document.getElementById('Information').showModal();
     });
     // The button's text takes the largest size up to the window's at which it fits on its one
     // line: VL PGothic and Noto Sans CJK JP set its kana full width, wider than the button.

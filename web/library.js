@@ -46,32 +46,22 @@ mergeInto(LibraryManager.library, {
         control('Label2', label).textContent = text16(at, length);
     },
 
-    // Said through the live region at most every 200 ms, the last always: screen readers drop an
-    // announcement that comes within a tenth of a second of the one before.
-    $announcer: { pending: '', last: -Infinity, timer: 0 },
-    tessaluSay__deps: ['$announcer', '$text16'],
-    tessaluSay: function (at, length) {
-        var gap = 200;
-        announcer.pending = text16(at, length);
-        if (announcer.timer)
-            return;
-        var say = function () {
-            announcer.timer = 0;
-            announcer.last = performance.now();
-            document.getElementById('Announcement').textContent = announcer.pending;
-        };
-        var since = performance.now() - announcer.last;
-        if (since >= gap)
-            say();
+    tessaluSetInvalid__deps: ['$control'],
+    tessaluSetInvalid: function (index, invalid) {
+        var entry = control('Text1', index);
+        if (invalid)
+            entry.setAttribute('aria-invalid', 'true');
         else
-            announcer.timer = setTimeout(say, gap - since);
+            entry.removeAttribute('aria-invalid');
     },
 
-    tessaluShowInformation__deps: ['$text16'],
-    tessaluShowInformation: function (title, titleLength, message, messageLength) {
-        document.getElementById('InformationTitle').textContent = text16(title, titleLength);
-        document.getElementById('InformationMessage').textContent = text16(message, messageLength);
-        document.getElementById('Information').showModal();
+    // Said through the live region, when page.cpp's pacing says.
+    tessaluSay__deps: ['$text16'],
+    tessaluSay: function (at, length) {
+        document.getElementById('Announcement').textContent = text16(at, length);
+    },
+    tessaluSayIn: function (milliseconds) {
+        setTimeout(function () { _tessaluSayDue(); }, milliseconds);
     },
 
     tessaluPutStrip: function (at, width, height) {

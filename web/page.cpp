@@ -1,24 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include "page.h"
 
+#include "form.h"
+#include "mark_colour.h"
 #include "number_text.h"
+#include "strip_grid.h"
+#include "words.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <emscripten.h>
 
-// The page's side of each operation, in page.js; texts cross as UTF-16 units.
+// The page's side of each operation, in library.js; texts cross as UTF-16 units.
 extern "C" {
 int tessaluEntryText(int index, char16_t *text, int room);
+void tessaluSetInvalid(int index, int invalid);
 void tessaluSetSwatch(int swatch, int red, int green, int blue);
 void tessaluDrawSwatchText(int swatch, double x, double y, const char16_t *text, int length,
         int red, int green, int blue);
 void tessaluNameSwatch(int swatch, const char16_t *name, int length);
 void tessaluSetLabel(int label, const char16_t *text, int length);
 void tessaluSay(const char16_t *text, int length);
-void tessaluShowInformation(
-        const char16_t *title, int titleLength, const char16_t *message, int messageLength);
+void tessaluSayIn(int milliseconds);
 void tessaluPutStrip(const std::uint32_t *pixels, int width, int height);
 unsigned tessaluButtonTextColour();
 }
@@ -26,8 +28,6 @@ unsigned tessaluButtonTextColour();
 namespace web {
 
 namespace {
-
-constexpr int TwipsPerPixel = 15;
 
 int length(const std::u16string &text)
 {
@@ -39,69 +39,11 @@ std::uint32_t opaque(mixer::ColourValue colour)
     return colour | 0xFF000000u;
 }
 
-std::u16string ascii(const char *text)
-{
-    return std::u16string(text, text + std::char_traits<char>::length(text));
-}
-
-double luminance(mixer::ColourValue colour)
-{
-    const auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(mixer::redOf(colour)) + 0.7152 * linear(mixer::greenOf(colour))
-            + 0.0722 * linear(mixer::blueOf(colour));
-}
-
-double contrast(mixer::ColourValue a, mixer::ColourValue b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-const char16_t *const SwatchNames[] = { u"端 0 の色", u"端 1 の色", u"選んだ混色" };
-
 } // namespace
 
-int unitOnLine(int device, int length, int units, double scale)
-{
-    const int unit = static_cast<int>(std::ceil((device + 0.5) / scale)) - 1;
-    return device < length ? std::min(unit, units - 1) : std::max(unit, units);
-}
-
-mixer::ColourValue markColour(mixer::ColourValue text, mixer::ColourValue background)
-{
-    constexpr double Legible = 4.5;
-    if (contrast(text, background) >= Legible)
-        return text;
-    constexpr mixer::ColourValue Black = 0x000000;
-    constexpr mixer::ColourValue White = 0xFFFFFF;
-    return contrast(Black, background) >= contrast(White, background) ? Black : White;
-}
-
-std::u16string levelsInWords(mixer::ColourValue colour)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "%d", mixer::redOf(colour));
-    std::u16string words = u"赤 " + ascii(text);
-    std::snprintf(text, sizeof text, "%d", mixer::greenOf(colour));
-    words += u"、緑 " + ascii(text);
-    std::snprintf(text, sizeof text, "%d", mixer::blueOf(colour));
-    return words + u"、青 " + ascii(text);
-}
-
-std::u16string pickInWords(mixer::ColourValue blend, float shareOfEnd0, float shareOfEnd1)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(shareOfEnd0));
-    std::u16string words = levelsInWords(blend) + u"、2色の比率 " + ascii(text);
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(shareOfEnd1));
-    return words + u" 対 " + ascii(text);
-}
-
-Page::Page(char16_t decimalSeparator) : mixer(*this, decimalSeparator) { }
+Page::Page(char16_t decimalSeparator)
+    : mixer(*this, decimalSeparator), m_decimalSeparator(decimalSeparator)
+{ }
 
 std::u16string Page::entryText(int index) const
 {
@@ -110,32 +52,36 @@ std::u16string Page::entryText(int index) const
     return std::u16string(text, static_cast<std::size_t>(count));
 }
 
+void Page::textChanged(int index)
+{
+    mixer.Text1_Change(static_cast<std::int16_t>(index));
+    tessaluSetInvalid(index, !mixer::LevelFromText(entryText(index), m_decimalSeparator));
+}
+
 void Page::setSwatchColour(int swatch, mixer::ColourValue colour)
 {
-    const auto k = static_cast<std::size_t>(swatch);
-    m_swatchColour[k] = colour;
-    m_swatchSet[k] = true;
-    m_swatchTexts[k].clear();
+    auto &face = m_swatches.at(static_cast<std::size_t>(swatch));
+    face.setColour(colour);
     tessaluSetSwatch(swatch, mixer::redOf(colour), mixer::greenOf(colour), mixer::blueOf(colour));
-    const std::u16string name = std::u16string(SwatchNames[k]) + u' ' + levelsInWords(colour);
+    const std::u16string name = form::swatchName(swatch, face);
     tessaluNameSwatch(swatch, name.data(), length(name));
 }
 
 void Page::drawSwatchText(int swatch, int x, int y, const std::u16string &text)
 {
-    const auto k = static_cast<std::size_t>(swatch);
+    auto &face = m_swatches.at(static_cast<std::size_t>(swatch));
+    // The same mark again, as each key of a failed entry draws it, is neither shown nor said twice.
+    if (!face.drawText(x, y, text))
+        return;
     // A swatch not yet given a colour shows the button face, which the page's script reports as
     // the button text's background; it is never drawn on before its first colour.
-    const mixer::ColourValue mark = markColour(tessaluButtonTextColour(), m_swatchColour[k]);
-    tessaluDrawSwatchText(swatch, static_cast<double>(x) / TwipsPerPixel,
-            static_cast<double>(y) / TwipsPerPixel, text.data(), length(text), mixer::redOf(mark),
-            mixer::greenOf(mark), mixer::blueOf(mark));
-    m_swatchTexts[k] += (m_swatchTexts[k].empty() ? u"" : u"、") + text;
-    const std::u16string name = std::u16string(SwatchNames[k]) + u' ' + m_swatchTexts[k]
-            + (m_swatchSet[k] ? u"。" + levelsInWords(m_swatchColour[k]) : std::u16string());
+    const mixer::ColourValue mark = form::markColour(tessaluButtonTextColour(), face.colour());
+    tessaluDrawSwatchText(swatch, static_cast<double>(x) / form::TwipsPerPixel,
+            static_cast<double>(y) / form::TwipsPerPixel, text.data(), length(text),
+            mixer::redOf(mark), mixer::greenOf(mark), mixer::blueOf(mark));
+    const std::u16string name = form::swatchName(swatch, face);
     tessaluNameSwatch(swatch, name.data(), length(name));
-    const std::u16string said = std::u16string(SwatchNames[k]) + u' ' + text;
-    tessaluSay(said.data(), length(said));
+    say(form::drawnTextInWords(swatch, text));
 }
 
 void Page::drawStripLine(int x, int y1, int y2, mixer::ColourValue colour)
@@ -156,17 +102,24 @@ void Page::setLabelCaption(int label, const std::u16string &caption)
 
 void Page::announcePick(mixer::ColourValue blend, float shareOfEnd0, float shareOfEnd1)
 {
-    const std::u16string words = pickInWords(blend, shareOfEnd0, shareOfEnd1);
-    tessaluSay(words.data(), length(words));
+    say(form::pickInWords(blend, shareOfEnd0, shareOfEnd1));
 }
 
-void Page::showInformation(const std::u16string &title, const std::u16string &message)
+void Page::say(const std::u16string &text)
 {
-    // A CR LF pair is one line break on screen.
-    std::u16string text = message;
-    for (std::size_t at; (at = text.find(u"\r\n")) != std::u16string::npos;)
-        text.replace(at, 2, u"\n");
-    tessaluShowInformation(title.data(), length(title), text.data(), length(text));
+    const auto wait = m_pacer.offer(text, emscripten_get_now());
+    if (!wait)
+        return;
+    if (*wait == 0)
+        sayDue();
+    else
+        tessaluSayIn(*wait);
+}
+
+void Page::sayDue()
+{
+    const std::u16string text = m_pacer.due(emscripten_get_now());
+    tessaluSay(text.data(), length(text));
 }
 
 void Page::setStripDevice(int width, int height, double scale)
@@ -188,12 +141,12 @@ void Page::setStripDevice(int width, int height, double scale)
 
 int Page::unitOnColumn(int device) const
 {
-    return unitOnLine(device, m_deviceWidth, mixer::StripColumns, m_scale);
+    return form::unitOnLine(device, m_deviceWidth, mixer::StripColumns, m_scale);
 }
 
 int Page::unitOnRow(int device) const
 {
-    return unitOnLine(device, m_deviceHeight, mixer::StripRows, m_scale);
+    return form::unitOnLine(device, m_deviceHeight, mixer::StripRows, m_scale);
 }
 
 void Page::presentStrip()

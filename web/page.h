@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The window as a web page: the mixer's window operations over the page's controls and the
-// strip's canvas. The page's script calls the event procedures through main.cpp.
+// strip's canvas. The page's script (events.js) calls the event procedures through main.cpp.
 #pragma once
 
+#include "announcement_pacer.h"
 #include "mixer.h"
+#include "swatch_face.h"
 #include "window_ops.h"
 
 #include <array>
@@ -26,8 +28,10 @@ public:
     void drawStripLine(int x, int y1, int y2, mixer::ColourValue colour) override;
     void setLabelCaption(int label, const std::u16string &caption) override;
     void announcePick(mixer::ColourValue blend, float shareOfEnd0, float shareOfEnd1) override;
-    void showInformation(const std::u16string &title, const std::u16string &message) override;
 
+    // Entry Text1(index) changed: the mixer enters its end, and the entry is marked invalid for
+    // screen readers while its text is no number.
+    void textChanged(int index);
     // The strip's canvas is `width` x `height` device pixels at `scale` device pixels to the CSS
     // pixel: the picture is laid out on them again and shown.
     void setStripDevice(int width, int height, double scale);
@@ -37,8 +41,13 @@ public:
     // result is outside the picture.
     int unitOnColumn(int device) const;
     int unitOnRow(int device) const;
+    // The paced announcement that is due now.
+    void sayDue();
 
 private:
+    void say(const std::u16string &text);
+
+    char16_t m_decimalSeparator;
     // The picture, one 0xAABBGGRR word a unit: the canvas's byte order on little-endian wasm.
     std::array<std::uint32_t, mixer::StripColumns * mixer::StripRows> m_picture{};
     std::vector<std::uint32_t> m_device;
@@ -48,23 +57,8 @@ private:
     int m_deviceHeight = 0;
     double m_scale = 1;
     bool m_stale = true;
-    std::array<mixer::ColourValue, 3> m_swatchColour{};
-    std::array<bool, 3> m_swatchSet{};
-    // The texts drawn on each swatch since its colour was set, as its name tells them.
-    std::array<std::u16string, 3> m_swatchTexts;
+    std::array<form::SwatchFace, 3> m_swatches;
+    form::AnnouncementPacer m_pacer;
 };
-
-// On a screen of `scale` device pixels to the CSS pixel, unit u of a picture covers device pixels
-// [round(u scale), round((u + 1) scale)): one or two whole pixels at fractional scales, never one
-// shared by two units. The last unit takes any pixel the rounding of the canvas's ends adds.
-int unitOnLine(int device, int length, int units, double scale);
-
-// The colour the "エラー" mark is drawn in on a swatch: the button text colour where it contrasts
-// with the swatch by 4.5:1 or more, else black or white, whichever contrasts more.
-mixer::ColourValue markColour(mixer::ColourValue text, mixer::ColourValue background);
-
-// What a screen reader says of a colour and of a pick.
-std::u16string levelsInWords(mixer::ColourValue colour);
-std::u16string pickInWords(mixer::ColourValue blend, float shareOfEnd0, float shareOfEnd1);
 
 } // namespace web

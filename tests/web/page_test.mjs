@@ -192,11 +192,11 @@ const rows = [
         const other = separator === '.' ? ',' : '.';
         await typeInto(b, 2, `2${separator}5`);
         await expectColour(b, `2${separator}5 entered as 2`, 'Picture1_0', [255, 0, 2]);
-        // Typed key by key, "2" enters and the next two fail: each draws the mark, in one place.
+        // Typed key by key, "2" enters and the next two fail: the mark is drawn and named once.
         await typeInto(b, 2, `2${other}5`);
-        expect(`2${other}5`, await textOf(b, 'Picture1_0'), 'エラーエラー');
+        expect(`2${other}5`, await textOf(b, 'Picture1_0'), 'エラー');
         expect('its name', await b.run(() => document.getElementById('Picture1_0').getAttribute('aria-label')),
-            '端 0 の色 エラー、エラー。赤 255、緑 0、青 2');
+            '端 0 の色 エラー。赤 255、緑 0、青 2');
         await typeInto(b, 2, '128');
         await expectColour(b, 'end 0 as before', 'Picture1_0', [255, 0, 128]);
     }],
