@@ -156,5 +156,9 @@
     for (var size = 15; button.scrollWidth > button.clientWidth && size >= 8; --size)
         button.style.fontSize = size + 'px';
 
-    document.getElementById('Text1_0').focus();
+    // The focus in the first entry with its text selected, as on the desktop: what the user types
+    // first replaces the level.
+    var first = document.getElementById('Text1_0');
+    first.focus();
+    first.select();
 })();

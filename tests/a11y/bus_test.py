@@ -5,17 +5,34 @@ entries and picks, a failed entry exposed and cleared, the events of a pick, and
 
 Usage: bus_test.py path/to/tessalu (it runs itself on a display of its own)"""
 
+import os
 import re
 import time
 
 from a11y_session import (Atspi, Failure, Session, announces, controls, layout, pump, run,
+
                           strip_point, wait_for, xdotool)
 
-# Picks on black to white, from the worked values: column, what is announced.
-PICKS = [
-    (100, "赤 127、緑 127、青 127、2色の比率 50 対 50"),
-    (1, "赤 1、緑 1、青 1、2色の比率 99.5 対 0.5"),
-]
+# The window's title: the program's name and version, as CMake gives it.
+TITLE = "Tessalu v" + os.environ["TESSALU_VERSION"]
+
+# The worked picks on the ends at start, black to white (the table the mixer's, window, page and
+# end-to-end tests read too): column, what is announced.
+PICKS_TABLE = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "picks.tsv")
+
+
+def worked_picks():
+    with open(PICKS_TABLE, encoding="utf-8") as f:
+        lines = [line.rstrip("\n") for line in f]
+    rows = [line.split("\t") for line in lines if line and not line.startswith("#")][1:]
+    if not rows or any(len(row) != 6 for row in rows):
+        raise Failure("%s: not six columns a row" % PICKS_TABLE)
+    picks = [(int(column), words) for end0, end1, column, _, _, words in rows
+             if (end0, end1) == ("0 0 0", "255 255 255")]
+    if not picks:
+        raise Failure("no pick of black to white in %s" % PICKS_TABLE)
+    return picks
+
 
 EVENTS = ["object:property-change:accessible-name", "object:state-changed:showing",
           "object:announcement"]
@@ -138,10 +155,10 @@ def main(program):
         session.start_bus()
         recorder = Recorder()
         session.start_program()
-        window = session.window("Tessalu v1.0")
+        window = session.window(TITLE)
         app = session.application()
         frame = wait_for(lambda: next((c for c in children(app)
-                                       if name(c) == "Tessalu v1.0"), None),
+                                       if name(c) == TITLE), None),
                          "the window on the bus")
 
         # Every control, in the order a screen reader lists them: role, name (a swatch's tells
@@ -164,7 +181,7 @@ def main(program):
 
         # A press on the strip: the readouts and the blend swatch change name, and the pick is
         # announced once, politely.
-        for column, said in PICKS:
+        for column, said in worked_picks():
             mark = recorder.mark()
             xdotool("mousemove", "--window", window, *strip_point(column), "click", 1)
             wait_for(lambda: announcements(recorder.since(mark)), "the pick's announcement")
@@ -245,7 +262,7 @@ def main(program):
         expect(fresh(box).get_state_set().contains(Atspi.StateType.MODAL),
                "the version box is not modal on the bus")
         inside = [describe(c)[:2] for c in descendants(box)]
-        expect(("label", "Tessalu v1.0\n        by ＱＵＶＡ") in inside
+        expect(("label", TITLE + "\n        by ＱＵＶＡ") in inside
                and ("push button", "OK") in inside, "in the version box: %r" % inside)
         # A static text: a screen reader reads a dialog's labels that take no focus (Orca 51
         # skips a focusable one as a control of its own).

@@ -17,9 +17,13 @@ import time
 import tty
 
 from a11y_session import (Failure, Session, announces, layout, run, strip_point, wait_for,
+
                           xdotool)
 
-MESSAGE = "Tessalu v1.0 by ＱＵＶＡ"
+# The window's title: the program's name and version, as CMake gives it.
+TITLE = "Tessalu v" + os.environ["TESSALU_VERSION"]
+
+MESSAGE = TITLE + " by ＱＵＶＡ"
 ENTRIES = ["端 0 の赤", "端 0 の緑", "端 0 の青", "端 1 の赤", "端 1 の緑", "端 1 の青"]
 
 
@@ -159,9 +163,9 @@ def main(program):
         # The start: the window's title, then the focused entry.
         mark = log.mark()
         session.start_program()
-        window = session.window("Tessalu v1.0")
+        window = session.window(TITLE)
         xdotool("windowfocus", "--sync", window)
-        heard(mark, "the window's title", lambda u: u.startswith("Tessalu v1.0"))
+        heard(mark, "the window's title", lambda u: u.startswith(TITLE))
         heard(mark, "the first entry", lambda u: u.startswith(ENTRIES[0]))
 
         # Tab to each entry, then to the button, and round to the first entry.

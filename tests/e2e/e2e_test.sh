@@ -31,14 +31,18 @@ find_window
 . "$here/layout.sh"
 strip_y=$strip_middle_y
 
-# Start-up: black, white, and the strip between.
+# Start-up: black, white, and the strip between, each worked pick of black to white (the table
+# the mixer's, window, page and AT-SPI tests read too) in its column.
 wait_at $swatch1 "255 255 255" "swatch of end 1 at start"
 expect_at $swatch0 "0 0 0" "swatch of end 0 at start"
-expect_at "$(strip_x 0)" $strip_y "0 0 0" "strip column 0"
-expect_at "$(strip_x 1)" $strip_y "1 1 1" "strip column 1"
-expect_at "$(strip_x 100)" $strip_y "127 127 127" "strip column 100"
-expect_at "$(strip_x 199)" $strip_y "253 253 253" "strip column 199"
-expect_at "$(strip_x 200)" $strip_y "255 255 255" "strip column 200"
+picks=$here/../picks.tsv
+awk -F '\t' '!/^#/ && $1 == "0 0 0" && $2 == "255 255 255" { print $3 "\t" $4 }' "$picks" \
+    >"$work/picks" || fail "cannot read $picks"
+[ -s "$work/picks" ] || fail "no pick of black to white in $picks"
+tab=$(printf '\t')
+while IFS=$tab read -r column levels <&3; do
+    expect_at "$(strip_x "$column")" $strip_y "$levels" "strip column $column"
+done 3<"$work/picks"
 
 # The window manager gets the icon in its three sizes, each as its PNG draws it: the same alpha
 # everywhere, the same colour where it is opaque (elsewhere the X property holds the colour

@@ -6,6 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace mixer {
 namespace {
@@ -32,43 +39,137 @@ protected:
     }
 };
 
-struct ReadoutCase
+// A worked pick, a row of tests/picks.tsv (which the window's, the page's, the end-to-end and the
+// AT-SPI tests read too): the ends, the column pressed, and what the readouts then show.
+struct WorkedPick
 {
+    std::array<Level, 3> end0, end1;
     float X;
-    const char16_t *red;
-    Level level;
-    const char16_t *shares;
-    float shareOfEnd0, shareOfEnd1;
+    std::array<Level, 3> blend;
+    std::u16string shares;
+    float shareOfEnd0, shareOfEnd1; // as the words say them
 };
 
-class PickReadouts : public Pick, public testing::WithParamInterface<ReadoutCase>
+[[noreturn]] void badTable(const std::string &why)
 {
-};
-
-TEST_P(PickReadouts, BlackToWhite)
-{
-    const auto &c = GetParam();
-    mixer.Picture2_MouseDown(Left, 0, c.X, 10);
-    const auto l = static_cast<ColourValue>(c.level);
-    EXPECT_THAT(window.calls,
-            ElementsAre(Call::caption(0, c.red),
-                    Call::caption(1, u"緑 －" + std::u16string(c.red).substr(3)),
-                    Call::caption(2, u"青 －" + std::u16string(c.red).substr(3)),
-                    Call::swatch(2, l | l << 8 | l << 16), Call::caption(4, c.shares),
-                    Call::pick(l | l << 8 | l << 16, c.shareOfEnd0, c.shareOfEnd1)));
+    std::fprintf(stderr, "%s: %s\n", TESSALU_PICKS, why.c_str());
+    std::abort();
 }
 
-const ReadoutCase ReadoutCases[] = {
-    { 0, u"赤 － 0", 0, u" 100 ： 0", 100, 0 },
-    { 1, u"赤 － 1", 1, u" 99.5 ： .5", 99.5f, 0.5f },
-    { 100, u"赤 － 127", 127, u" 50 ： 50", 50, 50 },
-    { 199, u"赤 － 253", 253, u" .5 ： 99.5", 0.5f, 99.5f },
-    { 200, u"赤 － 255", 255, u" 0 ： 100", 0, 100 },
+std::u16string utf16(std::string_view text)
+{
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+            c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += length;
+        if (c < 0x10000) {
+            out += static_cast<char16_t>(c);
+        } else {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return out;
+}
+
+// "R G B": three levels, one space between.
+std::array<Level, 3> levels(const std::string &text)
+{
+    std::array<Level, 3> out{};
+    std::istringstream in(text);
+    for (Level &level : out)
+        if (!(in >> level) || level < 0 || level > 255)
+            badTable("not three levels: " + text);
+    if (in >> std::ws; !in.eof())
+        badTable("not three levels: " + text);
+    return out;
+}
+
+std::vector<WorkedPick> workedPicks()
+{
+    std::ifstream file(TESSALU_PICKS);
+    if (!file)
+        badTable("cannot read it");
+    std::vector<WorkedPick> picks;
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line[0] == '#' || line.rfind("end0\t", 0) == 0)
+            continue;
+        std::vector<std::string> f;
+        std::stringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');)
+            f.push_back(field);
+        if (f.size() != 6)
+            badTable("not six columns: " + line);
+        WorkedPick pick{};
+        pick.end0 = levels(f[0]);
+        pick.end1 = levels(f[1]);
+        pick.X = std::stof(f[2]);
+        pick.blend = levels(f[3]);
+        pick.shares = utf16(f[4]);
+        // "…、2色の比率 S0 対 S1"
+        const std::string ratio = "2色の比率 ", to = " 対 ";
+        const auto at = f[5].rfind(ratio), between = f[5].rfind(to);
+        if (at == std::string::npos || between == std::string::npos || between < at)
+            badTable("no shares in the words: " + f[5]);
+        pick.shareOfEnd0 = std::stof(f[5].substr(at + ratio.size(), between - at - ratio.size()));
+        pick.shareOfEnd1 = std::stof(f[5].substr(between + to.size()));
+        picks.push_back(pick);
+    }
+    if (picks.empty())
+        badTable("no picks in it");
+    return picks;
+}
+
+std::string hex(const std::array<Level, 3> &levels)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", levels[0], levels[1], levels[2]);
+    return text;
+}
+
+void PrintTo(const WorkedPick &c, std::ostream *out)
+{
+    *out << hex(c.end0) << " to " << hex(c.end1) << " at X " << c.X << ": " << hex(c.blend) << ", '"
+         << test::utf8(c.shares) << "', " << c.shareOfEnd0 << " : " << c.shareOfEnd1;
+}
+
+class PickReadouts : public Pick, public testing::WithParamInterface<WorkedPick>
+{
 };
 
+// The readouts, the blend swatch and the announced pick, in that order, and the strip's column
+// pressed in the blend's colour.
+TEST_P(PickReadouts, ShowTheWorkedBlend)
+{
+    const auto &c = GetParam();
+    const auto text = [](Level level) {
+        return utf16(std::to_string(level));
+    };
+    enter({ text(c.end0[0]), text(c.end0[1]), text(c.end0[2]), text(c.end1[0]), text(c.end1[1]),
+            text(c.end1[2]) });
+    mixer.Picture2_MouseDown(Left, 0, c.X, 10);
+    const auto number = [&](Level level) {
+        return u" " + text(level);
+    };
+    const ColourValue blend = PackRgb(static_cast<std::int16_t>(c.blend[0]),
+            static_cast<std::int16_t>(c.blend[1]), static_cast<std::int16_t>(c.blend[2]));
+    EXPECT_THAT(window.calls,
+            ElementsAre(Call::caption(0, u"赤 －" + number(c.blend[0])),
+                    Call::caption(1, u"緑 －" + number(c.blend[1])),
+                    Call::caption(2, u"青 －" + number(c.blend[2])), Call::swatch(2, blend),
+                    Call::caption(4, c.shares), Call::pick(blend, c.shareOfEnd0, c.shareOfEnd1)));
+    EXPECT_EQ(window.columns[static_cast<std::size_t>(c.X)], blend);
+}
+
 INSTANTIATE_TEST_SUITE_P(
-        Worked, PickReadouts, testing::ValuesIn(ReadoutCases), [](const auto &info) {
-            return "X" + test::caseName(info.param.X) + "Reads" + std::to_string(info.param.level);
+        Worked, PickReadouts, testing::ValuesIn(workedPicks()), [](const auto &info) {
+            const auto &c = info.param;
+            return "From" + hex(c.end0) + "To" + hex(c.end1) + "X" + test::caseName(c.X) + "Reads"
+                    + hex(c.blend);
         });
 
 // A fractional X (the window sends whole pixels, but the procedure takes any) rounds the blend to
@@ -115,19 +216,6 @@ INSTANTIATE_TEST_SUITE_P(
         Worked, PickFractions, testing::ValuesIn(FractionCases), [](const auto &info) {
             return std::string(info.param.name);
         });
-
-TEST_F(Pick, RedToBlueShowsTheStripsColumns)
-{
-    enter({ u"255", u"0", u"0", u"0", u"0", u"255" });
-    const std::pair<int, ColourValue> expected[] = { { 1, PackRgb(253, 0, 1) },
-        { 100, PackRgb(127, 0, 127) }, { 199, PackRgb(1, 0, 253) } };
-    for (const auto &[x, colour] : expected) {
-        mixer.Picture2_MouseDown(Left, 0, static_cast<float>(x), 0);
-        EXPECT_EQ(window.swatches[2], colour) << x;
-        EXPECT_EQ(window.columns[static_cast<std::size_t>(x)], colour) << x;
-    }
-    EXPECT_EQ(utf8(window.captions[2]), "青 － 253");
-}
 
 TEST_F(Pick, EveryColumnAgreesWithTheStrip)
 {

@@ -13,10 +13,14 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "a11y"))
 from a11y_session import (SKIPPED, Atspi, Failure, Session, controls, run,  # noqa: E402
+
                           wait_for, xdotool)
 
+# The window's title: the program's name and version, as CMake gives it.
+TITLE = "Tessalu v" + os.environ["TESSALU_VERSION"]
+
 PICK = "赤 127、緑 127、青 127、2色の比率 50 対 50"
-MESSAGE = "Tessalu v1.0 by ＱＵＶＡ"
+MESSAGE = TITLE + " by ＱＵＶＡ"
 
 # Each engine's browser, started on the page with a profile of its own, and what makes it export
 # to the bus: Chromium and Firefox do so only when told a screen reader is about; WebKitGTK's
@@ -105,7 +109,7 @@ def main(engine, page):
                     continue
                 for found in descendants(app):
                     if (found.get_role() == Atspi.Role.DOCUMENT_WEB
-                            and found.get_name() == "Tessalu v1.0"
+                            and found.get_name() == TITLE
                             and any(element_id(e) == "Picture2" for e in descendants(found))):
                         return found
             return None

@@ -2,15 +2,17 @@
 // The page in a real browser: one table of rows, each an act and what the user then sees, run in
 // Chromium, Firefox and WebKitGTK alike, and the rows about the strip again at each device pixel
 // ratio. Colours are read back from screenshots, the readouts from the page.
-// Usage: node page_test.mjs chromium|firefox|webkit PAGE CONTROLS_TSV [NODE_MODULES]
+// Usage: node page_test.mjs chromium|firefox|webkit PAGE CONTROLS_TSV PICKS_TSV [NODE_MODULES]
 import { existsSync, readFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 import * as engines from './drivers.mjs';
 import { waitUntil, mkdtempSync, rmSync, tmpdir } from './drivers.mjs';
 import { join } from 'node:path';
 
-const [engineName, pagePath, controlsPath, modules] = process.argv.slice(2);
+const [engineName, pagePath, controlsPath, picksPath, modules] = process.argv.slice(2);
 const url = pathToFileURL(pagePath).href;
+// The window's title: the program's name and version, as CMake gives it.
+const title = `Tessalu v${process.env.TESSALU_VERSION}`;
 
 // What the engine needs; without it the run is skipped (77), and under CI=true it fails.
 const needs = {
@@ -36,6 +38,16 @@ const controls = readFileSync(controlsPath, 'utf8').split('\n')
         const [control, role, name, description, value, x, y, width, height] = line.split('\t');
         return { control, role, name, description, value, box: [x, y, width, height].map(Number) };
     });
+
+// The worked picks on the ends the page starts with, black to white (the table the mixer's,
+// window, end-to-end and AT-SPI tests read too): the column, the blend, and Label2(4)'s text.
+const picks = readFileSync(picksPath, 'utf8').split('\n')
+    .filter((line) => line && !line.startsWith('#')).slice(1)
+    .map((line) => line.split('\t'))
+    .filter(([end0, end1]) => end0 === '0 0 0' && end1 === '255 255 255')
+    .map(([, , column, blend, shares]) => ({ column: Number(column), blend: blend.split(' ').map(Number), shares }));
+if (!picks.length)
+    throw new Error(`no pick of black to white in ${picksPath}`);
 
 // Scales each engine can be given: WebKitGTK takes only whole ones (GDK_SCALE).
 const scales = { chromium: [1, 1.25, 1.5, 2], firefox: [1, 1.25, 1.5, 2], webkit: [1, 2] }[engineName];
@@ -164,11 +176,15 @@ const rows = [
                 expect(`${c.control} name as computed`, await b.computedLabel(`#${c.control}`), label);
         }
     }],
-    ['pick: column 100 with the left button', async (b) => {
-        const { x, y } = await stripPoint(b, 100);
-        await press(b, x, y);
-        expect('readouts', await readouts(b), ['赤 － 127', '緑 － 127', '青 － 127', ' 50 ： 50']);
-        await expectColour(b, 'blend', 'Picture1_2', grey(127));
+    ['pick: each worked column with the left button, column 100 last', async (b) => {
+        // The rows after this one keep column 100's readouts.
+        for (const pick of [...picks.filter((p) => p.column !== 100), ...picks.filter((p) => p.column === 100)]) {
+            const { x, y } = await stripPoint(b, pick.column);
+            await press(b, x, y);
+            const [red, green, blue] = pick.blend;
+            expect(`readouts at column ${pick.column}`, await readouts(b), [`赤 － ${red}`, `緑 － ${green}`, `青 － ${blue}`, pick.shares]);
+            await expectColour(b, `blend at column ${pick.column}`, 'Picture1_2', pick.blend);
+        }
     }],
     ['type 128 into Text1_1: end 0 turns green', async (b) => {
         await typeInto(b, 1, '128');
@@ -271,7 +287,7 @@ const rows = [
             }
             await waitUntil('the box', () => b.run(() => document.getElementById('Information').open));
             expect('title', await textOf(b, 'InformationTitle'), 'バージョン情報');
-            expect('message', await textOf(b, 'InformationMessage'), 'Tessalu v1.0\n        by ＱＵＶＡ');
+            expect('message', await textOf(b, 'InformationMessage'), `${title}\n        by ＱＵＶＡ`);
             expect('focus', await b.run(() => document.activeElement.id), 'InformationOk');
             if (close === 'OK') {
                 const [x, y, w, h] = await boxOf(b, 'InformationOk');
@@ -347,7 +363,7 @@ const devToolsRows = [
         expect('the box', [dialog.role?.value, dialog.name?.value, dialog.description?.value,
             dialog.properties?.find((p) => p.name === 'modal')?.value.value],
         // Its description is said as text is, the line break and indent as one space.
-        ['dialog', 'バージョン情報', 'Tessalu v1.0 by ＱＵＶＡ', true]);
+        ['dialog', 'バージョン情報', `${title} by ＱＵＶＡ`, true]);
         await b.keys('\uE00C');
         await waitUntil('the box to close', async () => !await b.run(() => document.getElementById('Information').open));
     }],
@@ -434,7 +450,7 @@ const scaleRow = ['pick on every device pixel of columns 0, 1, 100, 199, 200', a
         ++end;
     while (same(shot.at(end, Math.floor(y * b.scale)), grey(255)))
         ++end;
-    const wanted = new Map([[0, 0], [1, 1], [100, 127], [199, 253], [200, 255]].map(([c, l]) => [l, c]));
+    const wanted = new Map(picks.map((p) => [p.blend[0], p.column]));
     let pressed = 0;
     // Engines that take fractional CSS positions are aimed at the middle of each device pixel;
     // the others at each whole CSS pixel near the five columns. The device pixel pressed is the
@@ -468,8 +484,8 @@ const scaleRow = ['pick on every device pixel of columns 0, 1, 100, 199, 200', a
         await expectColour(b, `blend at device pixel ${device - first}`, 'Picture1_2', colour);
         ++pressed;
     }
-    if (pressed < 5)
-        throw new Error(`only ${pressed} device pixels of the five columns found`);
+    if (pressed < picks.length)
+        throw new Error(`only ${pressed} device pixels of the ${picks.length} worked columns found`);
     // Just off both ends: a pick at column 100 first, which a press there leaves as it is.
     for (const aim of [first - 1, end]) {
         await press(b, (first + 100.5 * b.scale) / b.scale, y);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QClipboard>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QIcon>
@@ -39,6 +40,41 @@ QRgb rgb(int r, int g, int b)
 QRgb grey(int level)
 {
     return qRgb(level, level, level);
+}
+
+// A worked pick (tests/picks.tsv, which the mixer's, the page's, the end-to-end and the AT-SPI
+// tests read too) on the ends the window starts with, black to white: the column pressed, the
+// blend and its levels as the table writes them, and Label2(4)'s text.
+struct WorkedPick
+{
+    int X;
+    QRgb blend;
+    QString levels, shares;
+};
+
+QList<WorkedPick> workedPicks()
+{
+    QFile file(QStringLiteral(TESSALU_PICKS));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read %s", TESSALU_PICKS);
+    QList<WorkedPick> picks;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || f.front() == u"end0")
+            continue;
+        const QStringList levels = f.value(3).split(QLatin1Char(' '));
+        bool ok = f.size() == 6 && levels.size() == 3;
+        int level[3] = {};
+        for (int k = 0; ok && k < 3; ++k)
+            level[k] = levels[k].toInt(&ok);
+        if (!ok)
+            qFatal("not a pick in %s: %s", TESSALU_PICKS, qPrintable(line));
+        if (f[0] == u"0 0 0" && f[1] == u"255 255 255")
+            picks.append({ f[2].toInt(), qRgb(level[0], level[1], level[2]), f[3], f[4] });
+    }
+    if (picks.isEmpty())
+        qFatal("no pick of black to white in %s", TESSALU_PICKS);
+    return picks;
 }
 
 // What the control shows on screen: the part of the window's backing store it was painted into,
@@ -266,7 +302,7 @@ void TestForm1::controlsSitWhereDesigned()
 
 void TestForm1::windowFrameAndFont()
 {
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Tessalu v1.0"));
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Tessalu v" TESSALU_VERSION));
     QCOMPARE(m_form->size(), QSize(388, 260));
     QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
     const auto flags = m_form->windowFlags();
@@ -323,10 +359,8 @@ void TestForm1::startUpPicture()
         const QRgb pixel = strip.pixel(x + Border, y + Border) | 0xFF000000u;
         return pixel == grey(qRed(pixel)) ? qRed(pixel) : -1;
     };
-    const std::pair<int, int> worked[] = { { 0, 0 }, { 1, 1 }, { 100, 127 }, { 199, 253 },
-        { 200, 255 } };
-    for (const auto &[x, expected] : worked)
-        QCOMPARE(level(x, 0), expected);
+    for (const WorkedPick &pick : workedPicks())
+        QCOMPARE(strip.pixel(pick.X + Border, Border) | 0xFF000000u, pick.blend);
     for (int x = 0; x <= 200; ++x) {
         const int top = level(x, 0);
         QVERIFY2(top >= 0, qPrintable(QStringLiteral("column %1 is not grey").arg(x)));
@@ -703,39 +737,36 @@ void TestForm1::pickWithAnyButton_data()
 {
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<int>("X");
-    QTest::addColumn<int>("level");
+    QTest::addColumn<QRgb>("blend");
     QTest::addColumn<QString>("shares");
 
-    const struct
-    {
-        int X, level;
-        const char *shares;
-    } picks[] = { { 0, 0, " 100 ： 0" }, { 1, 1, " 99.5 ： .5" }, { 100, 127, " 50 ： 50" },
-        { 199, 253, " .5 ： 99.5" }, { 200, 255, " 0 ： 100" } };
+    const QList<WorkedPick> picks = workedPicks();
     const std::pair<Qt::MouseButton, const char *> buttons[] = { { Qt::LeftButton, "left" },
         { Qt::RightButton, "right" }, { Qt::MiddleButton, "middle" }, { Qt::BackButton, "back" },
         { Qt::ForwardButton, "forward" } };
     for (const auto &[button, buttonName] : buttons)
         for (const auto &pick : picks)
-            QTest::addRow("%s at %d -> %d", buttonName, pick.X, pick.level)
-                    << button << pick.X << pick.level << QString::fromUtf8(pick.shares);
+            QTest::addRow("%s at %d -> %s", buttonName, pick.X, qPrintable(pick.levels))
+                    << button << pick.X << pick.blend << pick.shares;
 }
 
 void TestForm1::pickWithAnyButton()
 {
     QFETCH(Qt::MouseButton, button);
     QFETCH(int, X);
-    QFETCH(int, level);
+    QFETCH(QRgb, blend);
     QFETCH(QString, shares);
 
     QWindow *window = m_form->windowHandle();
     QTest::mousePress(window, button, {}, inWindow(*m_form, stripPoint(X, 14)));
-    const QString number = QLatin1Char(' ') + QString::number(level);
-    QCOMPARE(m_form->Label2[0]->text(), QStringLiteral("赤 －") + number);
-    QCOMPARE(m_form->Label2[1]->text(), QStringLiteral("緑 －") + number);
-    QCOMPARE(m_form->Label2[2]->text(), QStringLiteral("青 －") + number);
+    const auto number = [](int level) {
+        return QLatin1Char(' ') + QString::number(level);
+    };
+    QCOMPARE(m_form->Label2[0]->text(), QStringLiteral("赤 －") + number(qRed(blend)));
+    QCOMPARE(m_form->Label2[1]->text(), QStringLiteral("緑 －") + number(qGreen(blend)));
+    QCOMPARE(m_form->Label2[2]->text(), QStringLiteral("青 －") + number(qBlue(blend)));
     QCOMPARE(m_form->Label2[4]->text(), shares);
-    QCOMPARE(areaPixel(m_form->Picture1[2], 40, 18), grey(level));
+    QCOMPARE(areaPixel(m_form->Picture1[2], 40, 18), blend);
     QCOMPARE(areaPixel(m_form->Picture1[2], 40, 18), areaPixel(m_form->Picture2, X, 14));
     QTest::mouseRelease(window, button, {}, inWindow(*m_form, stripPoint(X, 14)));
     QCOMPARE(m_form->Label2[4]->text(), shares); // release changes nothing
@@ -882,7 +913,7 @@ void TestForm1::versionBox()
         QTest::keyClick(button, how == 1 ? Qt::Key_Space : Qt::Key_Return);
     });
     QCOMPARE(seen.title, QStringLiteral("バージョン情報"));
-    QCOMPARE(seen.text, QStringLiteral("Tessalu v1.0\n        by ＱＵＶＡ"));
+    QCOMPARE(seen.text, QStringLiteral("Tessalu v" TESSALU_VERSION "\n        by ＱＵＶＡ"));
     QCOMPARE(seen.icon, QMessageBox::Information);
     QCOMPARE(seen.buttons, QStringList{ QStringLiteral("OK") });
     QVERIFY(!QApplication::activeModalWidget());
