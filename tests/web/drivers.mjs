@@ -202,7 +202,8 @@ async function webDriverEngine(name, driverCommand, driverArgs, env, capabilitie
     };
 }
 
-export async function chromium({ scale, profile }) {
+// Each engine can be started in the dark scheme (dark), as a desktop set dark starts it.
+export async function chromium({ scale, profile, dark }) {
     // Shown on an X display of its own, as a user's browser is, so that a zoom is made as a user
     // makes it, by keys on the window: headless, the browser has no window to zoom.
     const processes = new Processes();
@@ -216,7 +217,7 @@ export async function chromium({ scale, profile }) {
                 binary: '/usr/lib/chromium/chromium',
                 args: ['--ozone-platform=x11', '--no-sandbox', '--disable-gpu', `--user-data-dir=${profile}`,
                     `--force-device-scale-factor=${scale}`, '--window-size=600,500', '--lang=de-DE', '--accept-lang=de-DE',
-                    '--no-first-run', '--disable-extensions'],
+                    '--no-first-run', '--disable-extensions', ...(dark ? ['--force-dark-mode'] : [])],
             },
         });
     } catch (error) {
@@ -295,13 +296,14 @@ function withDisplay(engine, display, processes) {
 export const miniBrowser = readdirSync('/usr/lib').map((folder) => `/usr/lib/${folder}/webkit2gtk-4.1/MiniBrowser`)
     .find((path) => existsSync(path)) ?? '/usr/lib/webkit2gtk-4.1/MiniBrowser';
 
-export async function webkit({ scale }) {
+export async function webkit({ scale, dark }) {
     const processes = new Processes();
     const display = await ownDisplay(processes);
     let engine;
     try {
         engine = await webDriverEngine('webkit', '/usr/bin/WebKitWebDriver', [],
-            { DISPLAY: display, GDK_SCALE: String(scale), GDK_BACKEND: 'x11', LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8' }, {
+            { DISPLAY: display, GDK_SCALE: String(scale), GDK_BACKEND: 'x11', LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8',
+                ...(dark ? { GTK_THEME: 'Adwaita:dark' } : {}) }, {
                 'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation', '--geometry=600x500'] },
             });
     } catch (error) {
@@ -329,12 +331,13 @@ export async function webkit({ scale }) {
     return engine;
 }
 
-export async function firefox({ scale, profile, modules }) {
+export async function firefox({ scale, profile, modules, dark }) {
     const { default: puppeteer } = await import(pathToFileURL(join(resolve(modules), 'puppeteer-core', 'lib', 'esm', 'puppeteer', 'puppeteer-core.js')).href);
     const browser = await puppeteer.launch({
         browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
         userDataDir: profile, args: ['--width=600', '--height=500'],
-        extraPrefsFirefox: { 'layout.css.devPixelsPerPx': String(scale), 'intl.accept_languages': 'ja' },
+        extraPrefsFirefox: { 'layout.css.devPixelsPerPx': String(scale), 'intl.accept_languages': 'ja',
+            ...(dark ? { 'ui.systemUsesDarkTheme': 1, 'layout.css.prefers-color-scheme.content-override': 0 } : {}) },
     });
     const [page] = await browser.pages();
     await page.setViewport(null);

@@ -2,17 +2,21 @@
 // The page in a real browser: one table of rows, each an act and what the user then sees, run in
 // Chromium, Firefox and WebKitGTK alike, and the rows about the strip again at each device pixel
 // ratio. Colours are read back from screenshots, the readouts from the page.
-// Usage: node page_test.mjs chromium|firefox|webkit PAGE CONTROLS_TSV PICKS_TSV [NODE_MODULES]
+// Usage: node page_test.mjs chromium|firefox|webkit PAGE CONTROLS_TSV PICKS_TSV BEHAVIOURS_TSV
+//        [NODE_MODULES]
 import { existsSync, readFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 import * as engines from './drivers.mjs';
+import { behaviourRows, readBehaviours } from './behaviours.mjs';
 import { waitUntil, mkdtempSync, rmSync, tmpdir } from './drivers.mjs';
 import { join } from 'node:path';
 
-const [engineName, pagePath, controlsPath, picksPath, modules] = process.argv.slice(2);
+const [engineName, pagePath, controlsPath, picksPath, behavioursPath, modules] = process.argv.slice(2);
 const url = pathToFileURL(pagePath).href;
 // The window's title: the program's name and version, as CMake gives it.
 const title = `Tessalu v${process.env.TESSALU_VERSION}`;
+// The table of behaviours both front ends run.
+const behaviours = readBehaviours(behavioursPath, process.env.TESSALU_VERSION);
 
 // What the engine needs; without it the run is skipped (77), and under CI=true it fails.
 const needs = {
@@ -369,7 +373,9 @@ const devToolsRows = [
     }],
     ['dark and forced colours: the page follows the scheme, the strip and swatches keep their colours', async (b) => {
         const luminance = async () => {
-            const [r, g, bl] = await b.run(() => getComputedStyle(document.body).backgroundColor.match(/\d+/g).map(Number));
+            // rgb(r, g, b), or color(srgb r g b) from 0 to 1 where the face is mixed.
+            const colour = await b.run(() => getComputedStyle(document.body).backgroundColor);
+            const [r, g, bl] = colour.match(/[\d.]+/g).map(Number).map((v) => (colour.startsWith('color(') ? v * 255 : v));
             return (r + g + bl) / 3;
         };
         const light = await luminance();
@@ -558,7 +564,8 @@ try {
         try {
             await b.open(url);
             b.scale = await b.run(() => window.devicePixelRatio);
-            const table = scale === 1 ? [...rows, ...(b.cdp ? devToolsRows : []), scaleRow, scaleChangeRow, dragRow]
+            const launchDark = () => engines[engineName]({ scale, profile: mkdtempSync(join(work, 'dark-')), modules, display: process.env.DISPLAY, dark: true });
+            const table = scale === 1 ? [...behaviourRows(behaviours, url, launchDark), ...rows, ...(b.cdp ? devToolsRows : []), scaleRow, scaleChangeRow, dragRow]
                 : [rows[0], rows[2], scaleRow];
             for (const [name, row] of table) {
                 const label = `${engineName} ×${scale}: ${name}`;
