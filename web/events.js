@@ -156,9 +156,9 @@
     for (var size = 15; button.scrollWidth > button.clientWidth && size >= 8; --size)
         button.style.fontSize = size + 'px';
 
-    // The focus in the first entry with its text selected, as on the desktop: what the user types
-    // first replaces the level.
+    // The focus in the first entry with the caret after its text, as on the desktop: what the user
+    // types first follows the level ("12" makes "012", which is 12).
     var first = document.getElementById('Text1_0');
     first.focus();
-    first.select();
+    first.setSelectionRange(first.value.length, first.value.length);
 })();

@@ -4,10 +4,8 @@
 #include "form.h"
 #include "mark_colour.h"
 #include "number_text.h"
-#include "strip_grid.h"
 #include "words.h"
 
-#include <algorithm>
 #include <emscripten.h>
 
 // The page's side of each operation, in library.js; texts cross as UTF-16 units.
@@ -86,13 +84,8 @@ void Page::drawSwatchText(int swatch, int x, int y, const std::u16string &text)
 
 void Page::drawStripLine(int x, int y1, int y2, mixer::ColourValue colour)
 {
-    if (x < 0 || x >= mixer::StripColumns)
-        return;
-    const int top = std::max(std::min(y1, y2), 0);
-    const int bottom = std::min(std::max(y1, y2), mixer::StripRows - 1);
-    for (int y = top; y <= bottom; ++y)
-        m_picture[static_cast<std::size_t>(y * mixer::StripColumns + x)] = opaque(colour);
-    m_stale = true;
+    if (m_picture.drawLine(x, y1, y2, opaque(colour)))
+        m_stale = true;
 }
 
 void Page::setLabelCaption(int label, const std::u16string &caption)
@@ -124,43 +117,30 @@ void Page::sayDue()
 
 void Page::setStripDevice(int width, int height, double scale)
 {
-    if (width == m_deviceWidth && height == m_deviceHeight && scale == m_scale)
+    if (width == m_picture.deviceWidth() && height == m_picture.deviceHeight()
+            && scale == m_picture.deviceScale() && !m_device.empty())
         return;
-    m_deviceWidth = width;
-    m_deviceHeight = height;
-    m_scale = scale;
+    m_picture.setDevice(width, height, scale);
     m_device.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    m_unitOfColumn.resize(static_cast<std::size_t>(width));
-    for (int x = 0; x < width; ++x)
-        m_unitOfColumn[static_cast<std::size_t>(x)] = unitOnColumn(x);
-    m_unitOfRow.resize(static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-        m_unitOfRow[static_cast<std::size_t>(y)] = unitOnRow(y);
     m_stale = true;
 }
 
 int Page::unitOnColumn(int device) const
 {
-    return form::unitOnLine(device, m_deviceWidth, mixer::StripColumns, m_scale);
+    return m_picture.unitOnColumn(device);
 }
 
 int Page::unitOnRow(int device) const
 {
-    return form::unitOnLine(device, m_deviceHeight, mixer::StripRows, m_scale);
+    return m_picture.unitOnRow(device);
 }
 
 void Page::presentStrip()
 {
     if (!m_stale || m_device.empty())
         return;
-    auto *row = m_device.data();
-    for (int y = 0; y < m_deviceHeight; ++y, row += m_deviceWidth) {
-        const auto *source = &m_picture[static_cast<std::size_t>(
-                m_unitOfRow[static_cast<std::size_t>(y)] * mixer::StripColumns)];
-        for (int x = 0; x < m_deviceWidth; ++x)
-            row[x] = source[m_unitOfColumn[static_cast<std::size_t>(x)]];
-    }
-    tessaluPutStrip(m_device.data(), m_deviceWidth, m_deviceHeight);
+    m_picture.spread(m_device.data(), m_picture.deviceWidth());
+    tessaluPutStrip(m_device.data(), m_picture.deviceWidth(), m_picture.deviceHeight());
     m_stale = false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "announcement_pacer.h"
 #include "mixer.h"
+#include "strip_picture.h"
 #include "swatch_face.h"
 #include "window_ops.h"
 
@@ -49,13 +50,8 @@ private:
 
     char16_t m_decimalSeparator;
     // The picture, one 0xAABBGGRR word a unit: the canvas's byte order on little-endian wasm.
-    std::array<std::uint32_t, mixer::StripColumns * mixer::StripRows> m_picture{};
+    form::StripPicture m_picture;
     std::vector<std::uint32_t> m_device;
-    std::vector<int> m_unitOfColumn;
-    std::vector<int> m_unitOfRow;
-    int m_deviceWidth = 0;
-    int m_deviceHeight = 0;
-    double m_scale = 1;
     bool m_stale = true;
     std::array<form::SwatchFace, 3> m_swatches;
     form::AnnouncementPacer m_pacer;

@@ -91,9 +91,6 @@ Form1::Form1(QWidget *parent)
     createControls();
     connectEvents();
     m_mixer.Form_Load();
-    // The window opens with the focus in the first entry and its text selected, as Tab leaves an
-    // entry: what the user types first replaces the level, and "12" is 12, not "012".
-    Text1[0]->selectAll();
 }
 
 Form1::~Form1() = default;

@@ -12,7 +12,6 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace window {
 
@@ -43,9 +42,12 @@ std::int16_t shiftSet(Qt::KeyboardModifiers modifiers)
 }
 
 Strip::Strip(QWidget *parent)
-    : QWidget(parent), m_image(mixer::StripColumns, mixer::StripRows, QImage::Format_RGB32)
+    : QWidget(parent),
+      // The image is the picture's own words, seen as the toolkit's pixels (0xAARRGGBB).
+      m_image(reinterpret_cast<uchar *>(m_picture.units()), mixer::StripColumns, mixer::StripRows,
+              mixer::StripColumns * static_cast<int>(sizeof(QRgb)), QImage::Format_RGB32)
 {
-    m_image.fill(palette().color(QPalette::Button));
+    m_picture.fill(palette().color(QPalette::Button).rgb());
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_StaticContents);
     setFocusPolicy(Qt::NoFocus);
@@ -54,20 +56,8 @@ Strip::Strip(QWidget *parent)
 
 void Strip::drawLine(int x, int y1, int y2, QRgb colour)
 {
-    if (x < 0 || x >= m_image.width())
+    if (!m_picture.drawLine(x, y1, y2, colour | 0xFF000000u))
         return;
-    const int top = std::max(std::min(y1, y2), 0);
-    const int bottom = std::min(std::max(y1, y2), m_image.height() - 1);
-    if (top > bottom)
-        return;
-
-    // Straight into the scanlines: a column is a handful of stores, where a general painter
-    // would cost fifty times more on every keystroke.
-    const qsizetype stride = m_image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    QRgb *pixel = reinterpret_cast<QRgb *>(m_image.scanLine(top)) + x;
-    const QRgb opaque = colour | 0xFF000000u;
-    for (int y = top; y <= bottom; ++y, pixel += stride)
-        *pixel = opaque;
     m_deviceImageStale = true;
     update(QRect(BorderWidth, BorderWidth, m_image.width(), m_image.height()));
 }
@@ -90,36 +80,14 @@ QPointF Strip::drawingAreaInWindow() const
 const QImage &Strip::deviceImage(qreal scale)
 {
     const QSize size = deviceArea(scale).size();
-    if (!m_deviceImageStale && m_deviceImage.size() == size && m_deviceImageScale == scale)
+    if (!m_deviceImageStale && m_deviceImage.size() == size && m_picture.deviceScale() == scale)
         return m_deviceImage;
 
-    if (m_deviceImage.size() != size || m_deviceImageScale != scale) {
+    if (m_deviceImage.size() != size)
         m_deviceImage = QImage(size, QImage::Format_RGB32);
-        m_deviceImageScale = scale;
-        m_unitOfDeviceColumn.resize(static_cast<std::size_t>(size.width()));
-        for (int x = 0; x < size.width(); ++x)
-            m_unitOfDeviceColumn[static_cast<std::size_t>(x)] =
-                    form::unitOnLine(x, size.width(), m_image.width(), scale);
-    }
-    // A device row is a copy of the row above when it shows the same unit row; otherwise the
-    // unit's row spread over the device columns by the column map, which is worked out once per
-    // scale.
-    const auto rowBytes = static_cast<std::size_t>(size.width()) * sizeof(QRgb);
-    const qsizetype stride = m_deviceImage.bytesPerLine();
-    uchar *row = m_deviceImage.bits();
-    int previousUnit = -1;
-    for (int y = 0; y < size.height(); ++y, row += stride) {
-        const int unit = form::unitOnLine(y, size.height(), m_image.height(), scale);
-        if (unit == previousUnit) {
-            std::memcpy(row, row - stride, rowBytes);
-        } else {
-            const auto *source = reinterpret_cast<const QRgb *>(m_image.constScanLine(unit));
-            auto *target = reinterpret_cast<QRgb *>(row);
-            for (std::size_t x = 0; x < m_unitOfDeviceColumn.size(); ++x)
-                target[x] = source[m_unitOfDeviceColumn[x]];
-        }
-        previousUnit = unit;
-    }
+    m_picture.setDevice(size.width(), size.height(), scale);
+    m_picture.spread(reinterpret_cast<std::uint32_t *>(m_deviceImage.bits()),
+            m_deviceImage.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)));
     m_deviceImageStale = false;
     return m_deviceImage;
 }

@@ -4,10 +4,11 @@
 // and moves are reported in the picture's pixels with the button and modifier sets of the mixer.
 #pragma once
 
+#include "strip_picture.h"
+
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
-#include <vector>
 
 namespace window {
 
@@ -59,10 +60,9 @@ private:
     // device pixels, drawn with the painter set to them.
     const QImage &deviceImage(qreal scale);
 
+    form::StripPicture m_picture;
     QImage m_image;
     QImage m_deviceImage;
-    qreal m_deviceImageScale = 0;
-    std::vector<int> m_unitOfDeviceColumn;
     bool m_deviceImageStale = true;
 };
 

@@ -7,17 +7,36 @@
 # Usage: display_check.py SCREEN.ppm SCALE [REFERENCE.ppm REFERENCE_X REFERENCE_Y]
 # Prints "X Y", where the client area starts on the screen; on a fault, one line a fault on
 # stderr and status 1. Ends 0 black and 1 white, as at start.
+import os
 import sys
 
-# Boxes of the client area, in logical pixels (tests/controls.tsv): x, y, width, height.
+
+
+# Boxes of the client area, in logical pixels, from the tests' table of the controls: x, y,
+# width, height.
+def read_boxes():
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "controls.tsv")
+    boxes = {}
+    with open(path, encoding="utf-8") as table:
+        for line in table:
+            fields = line.rstrip("\n").split("\t")
+            if line.startswith("#") or fields[0] == "control" or len(fields) != 9:
+                continue
+            boxes[fields[0]] = tuple(int(v) for v in fields[5:9])
+    return boxes
+
+
+def inside_border(box):
+    x, y, width, height = box
+    return (x + 2, y + 2, width - 4, height - 4)
+
+
+BOXES = read_boxes()
 # The captions that no pick changes.
-CAPTIONS = {
-    "Label1_0": (8, 16, 81, 17), "Label1_1": (8, 40, 81, 17), "Label1_2": (8, 64, 81, 17),
-    "Label2_3": (48, 136, 129, 17),
-}
-SWATCH0_AREA = (10, 98, 61, 29)
-SWATCH1_AREA = (290, 98, 77, 29)
-STRIP_AREA = (80, 98, 201, 29)
+CAPTIONS = {name: BOXES[name] for name in ("Label1_0", "Label1_1", "Label1_2", "Label2_3")}
+SWATCH0_AREA = inside_border(BOXES["Picture1_0"])
+SWATCH1_AREA = inside_border(BOXES["Picture1_1"])
+STRIP_AREA = inside_border(BOXES["Picture2"])
 COLUMNS = (0, 1, 100, 199, 200)
 
 

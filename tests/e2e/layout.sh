@@ -1,7 +1,7 @@
 # The window's fixed layout, the one description of it for every test that drives the window with
 # real input: the shell scripts source this file, the accessibility tests read it through sh, and
 # xpick gets its numbers as arguments. Points of the client area in logical pixels, at the middle
-# of each control or drawing area unless said otherwise.
+# of each control or drawing area unless said otherwise, worked out from the boxes.
 #
 # The controls' boxes come from the table of the controls (tests/controls.tsv), which the window
 # and accessibility tests read too. It is found from the folder of the script that sources this
@@ -50,23 +50,30 @@ entry_top() { eval "echo \"\$layout_y_Text1_$1\""; }
 entry_width=$layout_width_Text1_0
 entry_height=$layout_height_Text1_0
 
+# The middle of a box "x y width height", as "x y" in whole pixels.
+middle() {
+    # shellcheck disable=SC2086 # the box's four numbers
+    set -- $1
+    echo "$(($1 + $3 / 2)) $(($2 + $4 / 2))"
+}
+
 # The strip's drawing area starts inside its two-pixel border; column x is one unit wide.
 strip_left=$((layout_x_Picture2 + 2))
 strip_top=$((layout_y_Picture2 + 2))
-strip_middle_y=112
+strip_middle_y=$((layout_y_Picture2 + layout_height_Picture2 / 2))
 strip_x() { echo $((strip_left + $1)); }
-swatch0="40 112"
-swatch1="330 112"
-blend="58 196"
+swatch0=$(middle "$swatch0_box")
+swatch1=$(middle "$swatch1_box")
+blend=$(middle "$pick_swatch_box")
 # The end swatches' areas inside their borders, where the error mark is drawn: x y width height.
 swatch0_area="$((layout_x_Picture1_0 + 2)) $((layout_y_Picture1_0 + 2)) \
 $((layout_width_Picture1_0 - 4)) $((layout_height_Picture1_0 - 4))"
 swatch1_area="$((layout_x_Picture1_1 + 2)) $((layout_y_Picture1_1 + 2)) \
 $((layout_width_Picture1_1 - 4)) $((layout_height_Picture1_1 - 4))"
 # Entries: the middles of the red, green and blue rows of end 0 (left) and end 1 (right).
-entry_end0_x=160
-entry_end1_x=312
-entry_y() { echo $((20 + 24 * $1)); }
-version_button="300 190"
+entry_end0_x=$((entry_end0_left + entry_width / 2))
+entry_end1_x=$((entry_end1_left + entry_width / 2))
+entry_y() { echo $(($(entry_top "$1") + entry_height / 2)); }
+version_button=$(middle "$button_box")
 # A point on no control, in the window's empty lower left corner.
 empty_corner="20 225"

@@ -2,6 +2,7 @@
 // The strip's grid at the scales screens and browsers use: every unit whole device pixels of its
 // own, and every device pixel's position back on the unit drawn there.
 #include "strip_grid.h"
+#include "strip_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,40 @@ TEST(StripGrid, AnEdgeOnAHalfPixelAsABrowserReportsIt)
     EXPECT_EQ(deviceEdge(79.5999984, 1.25), 100);
     EXPECT_EQ(devicePixelAt(80, 79.5999984, 1.25), 0);
     EXPECT_EQ(devicePixelAt(79.9, 79.5999984, 1.25), -1);
+}
+
+// A line is drawn into its column within the picture's rows, the rest dropped; laid out on the
+// device pixels, every device pixel shows the word of the unit drawn there.
+TEST(StripPicture, LinesAndTheirDevicePixels)
+{
+    StripPicture picture;
+    picture.fill(7);
+    EXPECT_TRUE(picture.drawLine(0, 0, 29, 100)); // one past the last row, as each column is drawn
+    EXPECT_TRUE(picture.drawLine(200, 28, -5, 300));
+    EXPECT_FALSE(picture.drawLine(201, 0, 29, 1));
+    EXPECT_FALSE(picture.drawLine(-1, 0, 29, 1));
+    EXPECT_FALSE(picture.drawLine(5, 29, 40, 1));
+    const std::uint32_t *units = picture.units();
+    EXPECT_EQ(units[0], 100u);
+    EXPECT_EQ(units[28 * 201], 100u);
+    EXPECT_EQ(units[200], 300u);
+    EXPECT_EQ(units[1], 7u);
+    for (int x = 0; x < 201; ++x)
+        picture.drawLine(x, 0, 29, static_cast<std::uint32_t>(x));
+
+    for (const double scale : { 1.0, 1.25, 1.5, 2.0 }) {
+        const int width = deviceEdge(80 + 201, scale) - deviceEdge(80, scale);
+        const int height = deviceEdge(98 + 29, scale) - deviceEdge(98, scale);
+        picture.setDevice(width, height, scale);
+        std::vector<std::uint32_t> device(static_cast<std::size_t>(width * height) + 3, 9);
+        picture.spread(device.data(), width);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(device[static_cast<std::size_t>(y * width + x)],
+                        static_cast<std::uint32_t>(picture.unitOnColumn(x)))
+                        << "scale " << scale << " at " << x << ", " << y;
+        EXPECT_EQ(device.back(), 9u) << "written past the device area at " << scale;
+    }
 }
 
 } // namespace
