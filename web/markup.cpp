@@ -6,6 +6,7 @@
 #include "colour.h"
 #include "form.h"
 #include "swatch_face.h"
+#include "utf8.h"
 #include "words.h"
 
 #include <cstdio>
@@ -15,23 +16,7 @@
 
 namespace {
 
-std::string utf8(std::u16string_view text)
-{
-    std::string out;
-    for (char16_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+using form::utf8;
 
 // A text as markup, in an element or an attribute's quotes.
 std::string escaped(std::u16string_view text)

@@ -2,6 +2,7 @@
 // The form's table against the tests' own description of the window (tests/controls.tsv), and
 // the version box.
 #include "form.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -13,32 +14,6 @@
 
 namespace form {
 namespace {
-
-std::string utf8(std::u16string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size())
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 struct Row
 {
@@ -132,6 +107,14 @@ TEST(Form, TheTitleAndTheVersionBoxCarryTheProjectsVersion)
             std::string("Tessalu v") + TESSALU_VERSION + "\r\n        by ＱＵＶＡ");
     EXPECT_EQ(utf8(shownText(versionBoxMessage())),
             std::string("Tessalu v") + TESSALU_VERSION + "\n        by ＱＵＶＡ");
+}
+
+// One to four bytes a character; a pair of surrogates is one character, a lone one kept as is.
+TEST(Form, TextsAsUtf8)
+{
+    EXPECT_EQ(utf8(u"a é 赤 𠮷"), "a é 赤 𠮷");
+    EXPECT_EQ(utf8(u"\xD842"), "\xED\xA1\x82");
+    EXPECT_EQ(utf8(u""), "");
 }
 
 struct ShownCase
