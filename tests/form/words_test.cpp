@@ -99,6 +99,8 @@ constexpr MarkCase MarkCases[] = {
     { "WhiteOnWhiteIsBlack", grey(255), grey(255), grey(0) },
     { "GreyOnMidGreyIsBlack", grey(100), grey(128), grey(0) },
     { "LightTextOnDarkFaceKept", grey(239), grey(49), grey(239) },
+    // 3:1 is not legible for a text this small: the rule asks 4.5:1.
+    { "BlackOnDarkGreyAt3To1IsWhite", grey(0), grey(90), grey(255) },
 };
 
 class MarkColourTest : public testing::TestWithParam<MarkCase>
