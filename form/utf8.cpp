@@ -11,7 +11,7 @@ std::string utf8(std::u16string_view text)
         // A surrogate pair is one character beyond the basic plane.
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00
                 && text[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[++i]) - 0xDC00);
         const auto byte = [&out](char32_t value) {
             out += static_cast<char>(value);
         };
