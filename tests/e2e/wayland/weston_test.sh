@@ -20,8 +20,13 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then
     export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 fi
 
-require weston Xvfb xdotool import convert
-on_own_display ${screen_width}x${screen_height} "$@"
+require weston Xvfb xdotool import convert xsetroot
+# Workaround for weston 10's X11 backend, which takes no pointer event until the X pointer has
+# entered its window: where the pointer is already inside when the window maps, no click reaches
+# a client (about half the runs here). The X screen is taller than weston's window, with a black
+# strip below it where the pointer waits; once weston is up, the pointer enters its window and
+# rests in the far corner, where the window found leaves it out (window_box).
+on_own_display ${screen_width}x$((screen_height + 20)) "$@"
 
 weston_pid=
 app_pid=
@@ -40,6 +45,8 @@ locking=false
 animation=none
 startup-animation=none
 EOF
+xsetroot -solid black
+xdotool mousemove $((screen_width / 2)) $((screen_height + 10))
 weston --backend=x11-backend.so --use-pixman --width=$screen_width --height=$screen_height \
     --socket=tessalu-test --config="$work/weston.ini" --log="$work/weston.log" \
     >"$work/weston.out" 2>&1 &
@@ -47,6 +54,8 @@ weston_pid=$!
 weston_up() { [ -S "$XDG_RUNTIME_DIR/tessalu-test" ] || gone "$weston_pid"; }
 wait_until 10 weston_up || true
 [ -S "$XDG_RUNTIME_DIR/tessalu-test" ] || { cat "$work/weston.log" >&2; fail "weston did not start"; }
+xdotool mousemove $((screen_width / 2)) $((screen_height - 10)) \
+    mousemove $((screen_width - 1)) $((screen_height - 1))
 
 export WAYLAND_DISPLAY=tessalu-test XDG_SESSION_TYPE=wayland LC_ALL=C.UTF-8
 
@@ -70,6 +79,8 @@ shapes() { # colour as "#rrggbb"
 window_box() {
     hex_rows | awk '{ if (match($0, /^(000000)*/) && RLENGTH < length($0)) {
             l = RLENGTH / 6; sub(/(000000)*$/, ""); r = length($0) / 6 - 1
+            # Rows of a window, not of the pointer, which is a few pixels wide.
+            if (r - l < 50) next
             if (left == "" || l < left) left = l; if (r > right) right = r
             if (top == "") top = NR - 1; bottom = NR - 1 } }
         END { if (top != "") print left, top, right, bottom }'
