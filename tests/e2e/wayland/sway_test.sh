@@ -85,6 +85,17 @@ stop_app() {
             "$work/app.err" >"$work/app.err.left" || true
         mv "$work/app.err.left" "$work/app.err"
     fi
+    # Qt 6.8 (Debian 13) may say, on a busy machine, that it found a window's cached device pixel
+    # ratio stale when the output's scale changed under it; it takes the new ratio then, and the
+    # picture checked after the change is exact. That line alone is taken from Qt 6.8 (seen once
+    # in CI, not in 5 runs alone).
+    case ${QT_VERSION:-} in
+    6.8.*)
+        grep -vxF "tessalu: The cached device pixel ratio value was stale on window update.  Please file a QTBUG which explains how to reproduce." \
+            "$work/app.err" >"$work/app.err.left" || true
+        mv "$work/app.err.left" "$work/app.err"
+        ;;
+    esac
     [ ! -s "$work/app.err" ] || fail "the program wrote to stderr"
 }
 
