@@ -3,9 +3,6 @@
 
 #include "version.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 namespace form {
 
 namespace {
@@ -59,17 +56,6 @@ const std::array<Control, 19> Controls{ {
         u"選んだ位置での端 0 と端 1 の比率（パーセント）" },
 } };
 // clang-format on
-
-const Control &control(std::u16string_view family, int index)
-{
-    const auto found = std::find_if(Controls.begin(), Controls.end(), [&](const Control &c) {
-        return c.family == family && c.index == index;
-    });
-    // Every caller names a control of the form; anything else is a fault of the program.
-    if (found == Controls.end())
-        std::abort();
-    return *found;
-}
 
 std::u16string objectName(const Control &control)
 {

@@ -57,8 +57,6 @@ inline constexpr int EntryCharacters = 3;
 // screen readers list them in.
 extern const std::array<Control, 19> Controls;
 
-// The control of a family and index (-1 for one that stands alone); the table must hold it.
-const Control &control(std::u16string_view family, int index = -1);
 // The name the front ends know a control by: "Text1_3", "Picture2".
 std::u16string objectName(const Control &control);
 

@@ -87,14 +87,14 @@ TEST(Form, EveryBoxIsWholePixelsInsideTheWindow)
         EXPECT_LE(box.left + box.width, client.width);
         EXPECT_LE(box.top + box.height, client.height);
         EXPECT_TRUE(names.insert(objectName(c)).second);
-        EXPECT_EQ(&control(c.family, c.index), &c);
     }
 }
 
 // The strip's drawing area inside its two-pixel border is one pixel a column.
 TEST(Form, TheStripHolds201By29InsideItsBorder)
 {
-    const Box strip = inPixels(control(u"Picture2").twips);
+    const Box strip = inPixels(Controls[11].twips);
+    ASSERT_EQ(Controls[11].family, u"Picture2");
     EXPECT_EQ(strip.width - 4, 201);
     EXPECT_EQ(strip.height - 4, 29);
 }

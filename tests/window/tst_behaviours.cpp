@@ -2,7 +2,9 @@
 // The table of behaviours (tests/behaviours.tsv) against the window: each row's acts on a window
 // just opened, and what the user then sees, read from what was painted and from what the window
 // tells screen readers. The page runs the same table in three browsers (tests/web).
+#include "colour_value.h"
 #include "form1.h"
+#include "mark_colour.h"
 #include "strip.h"
 #include "swatch.h"
 
@@ -20,7 +22,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
-#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -97,18 +98,12 @@ QPalette darkPalette()
 
 double luminance(QRgb colour)
 {
-    const auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour))
-            + 0.0722 * linear(qBlue(colour));
+    return form::luminance(window::toColourValue(QColor(colour)));
 }
 
 double contrast(QRgb a, QRgb b)
 {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return form::contrast(window::toColourValue(QColor(a)), window::toColourValue(QColor(b)));
 }
 
 QString rgbText(QRgb colour)
