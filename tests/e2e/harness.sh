@@ -104,11 +104,27 @@ wait_until() {
 # gone PID: the process has ended (for wait_until).
 gone() { ! kill -0 "$1" 2>/dev/null; }
 
+# still_running PID: what a program that should have ended is doing, on stderr: each thread's
+# name, state and kernel wait, and its stacks where gdb is installed. (For a rare failure in CI,
+# where nothing else is left to look at once the test has ended it.)
+still_running() {
+    for task in /proc/"$1"/task/*; do
+        echo "thread $(cat "$task/comm" 2>/dev/null): $(sed -n 's/^State:[[:space:]]*//p' \
+            "$task/status" 2>/dev/null), waiting in $(cat "$task/wchan" 2>/dev/null)" >&2
+    done
+    if command -v gdb >/dev/null; then
+        timeout 60 gdb -batch -p "$1" -ex 'thread apply all bt' 2>/dev/null | grep '^#\|^Thread' >&2 || true
+    fi
+}
+
 # ends_cleanly VARIABLE SECONDS WHEN: the program whose pid the variable holds ends within SECONDS,
 # WHEN (after its window was closed, say), with status 0; the variable is emptied.
 ends_cleanly() {
     eval "end_pid=\$$1"
-    wait_until "$2" gone "$end_pid" || fail "the program still runs $3"
+    wait_until "$2" gone "$end_pid" || {
+        still_running "$end_pid"
+        fail "the program still runs $3"
+    }
     end_status=0
     wait "$end_pid" || end_status=$?
     eval "$1="

@@ -74,6 +74,7 @@ start_app() {
 # Closes the window as a user does with sway's kill binding: the compositor asks it to close.
 stop_app() {
     swaymsg "[app_id=\"$app_id\"] kill" >/dev/null || fail "sway could not close the window"
+    wait_until 10 unlisted "\"app_id\": \"$app_id\"" || echo "sway still lists the window" >&2
     ends_cleanly app_pid 10 "after its window was closed"
     # A native start says nothing: no missing plugin, no fallback, no protocol warning.
     # Sway 1.12 sends wl_keyboard.leave twice for the focused window when the seat's last
