@@ -13,7 +13,10 @@
 namespace form {
 namespace {
 
-constexpr double Scales[] = { 0.5, 0.9, 1, 1.1, 1.2, 1.25, 4.0 / 3, 1.44, 1.5, 1.75, 2, 2.25, 3 };
+// With the scales of a page fitted to a narrow screen: a 320 px phone at 2 and at 400 % zoom
+// (device pixels to the CSS pixel times 320 / 388), a 360 px phone at 3.
+constexpr double Scales[] = { 0.5, 0.9, 1, 1.1, 1.2, 1.25, 4.0 / 3, 1.44, 1.5, 1.75, 2, 2.25, 3,
+    2 * 320.0 / 388, 3 * 360.0 / 388, 4 * 320.0 / 388 };
 
 std::string scaleName(const testing::TestParamInfo<double> &info)
 {
