@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "accessibility.h"
 
+#include "strip.h"
 #include "swatch.h"
 #include "words.h"
 
@@ -37,6 +38,36 @@ private:
         return QString::fromStdU16String(
                 form::swatchShown(static_cast<const Swatch *>(widget())->face()));
     }
+};
+
+// The strip is a slider whose value is the column of the last pick and whose value text is what
+// that pick says. A value set by an assistive technology picks there, as the keys do.
+class StripAccessible final : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit StripAccessible(Strip *strip) : QAccessibleWidget(strip, QAccessible::Slider) { }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return QString::fromStdU16String(strip()->slider().valueText());
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return strip()->slider().value(); }
+    void setCurrentValue(const QVariant &value) override { strip()->pickColumn(value.toInt()); }
+    QVariant maximumValue() const override { return mixer::LastColumn; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    Strip *strip() const { return static_cast<Strip *>(widget()); }
 };
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
@@ -160,6 +191,8 @@ QAccessibleInterface *accessibleInterface(const QString &className, QObject *obj
 {
     if (className == QLatin1String(Swatch::staticMetaObject.className()))
         return new SwatchAccessible(static_cast<Swatch *>(object));
+    if (className == QLatin1String(Strip::staticMetaObject.className()))
+        return new StripAccessible(static_cast<Strip *>(object));
     // A plain window, which the toolkit knows by no class of its own, Form1 among them.
     if (className == QLatin1String(QWidget::staticMetaObject.className())
             && static_cast<QWidget *>(object)->isWindow())

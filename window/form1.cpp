@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <algorithm>
 
@@ -97,8 +98,8 @@ Form1::~Form1() = default;
 
 void Form1::createControls()
 {
-    // Made in the form's tab order: focus follows the order of creation (only the entries and the
-    // button take it), and so does a screen reader's list of the controls.
+    // Made in the form's tab order: focus follows the order of creation (only the entries, the
+    // strip and the button take it), and so does a screen reader's list of the controls.
     for (const form::Control &control : form::Controls) {
         const QRect box = pixelBox(control.twips);
         const QString text = fromU16(control.designText);
@@ -194,7 +195,25 @@ void Form1::setLabelCaption(int label, const std::u16string &caption)
 
 void Form1::announcePick(mixer::ColourValue blend, float shareOfEnd0, float shareOfEnd1)
 {
-    m_announcer.say(Picture2, form::pickInWords(blend, shareOfEnd0, shareOfEnd1));
+    const std::u16string words = form::pickInWords(blend, shareOfEnd0, shareOfEnd1);
+    Picture2->picked(words);
+    m_announcer.say(Picture2, words);
+}
+
+void Form1::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // The strip's focus ring, in the text colour on the face, round its frame.
+    if (!Picture2->hasFocus())
+        return;
+    QPainter painter(this);
+    const QRect ring = Picture2->focusRing();
+    const QColor colour = palette().color(QPalette::ButtonText);
+    const int width = Strip::FocusRingWidth;
+    painter.fillRect(QRect(ring.left(), ring.top(), ring.width(), width), colour);
+    painter.fillRect(QRect(ring.left(), ring.bottom() - width + 1, ring.width(), width), colour);
+    painter.fillRect(QRect(ring.left(), ring.top(), width, ring.height()), colour);
+    painter.fillRect(QRect(ring.right() - width + 1, ring.top(), width, ring.height()), colour);
 }
 
 } // namespace window

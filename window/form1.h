@@ -49,6 +49,9 @@ public:
     std::array<QLabel *, 5> Label2{};
     QPushButton *Command1 = nullptr;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void createControls();
     void connectEvents();

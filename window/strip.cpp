@@ -5,15 +5,46 @@
 #include "strip_grid.h"
 #include "sunken_border.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace window {
+
+namespace {
+
+std::optional<form::StripKey> stripKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+        return form::StripKey::Left;
+    case Qt::Key_Right:
+        return form::StripKey::Right;
+    case Qt::Key_Down:
+        return form::StripKey::Down;
+    case Qt::Key_Up:
+        return form::StripKey::Up;
+    case Qt::Key_Home:
+        return form::StripKey::Home;
+    case Qt::Key_End:
+        return form::StripKey::End;
+    case Qt::Key_PageDown:
+        return form::StripKey::PageDown;
+    case Qt::Key_PageUp:
+        return form::StripKey::PageUp;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 std::int16_t buttonSet(Qt::MouseButtons buttons)
 {
@@ -50,7 +81,8 @@ Strip::Strip(QWidget *parent)
     m_picture.fill(palette().color(QPalette::Button).rgb());
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_StaticContents);
-    setFocusPolicy(Qt::NoFocus);
+    // The keyboard's way in; a press leaves the focus where it was, in the entry being typed in.
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
 }
 
@@ -143,6 +175,7 @@ void Strip::mousePressEvent(QMouseEvent *event)
     const QPoint pixel = pixelAt(event->scenePosition());
     if (!m_image.rect().contains(pixel))
         return;
+    m_slider.asking(static_cast<float>(pixel.x()));
     emit mouseDown(buttonSet(event->button()), shiftSet(event->modifiers()),
             static_cast<float>(pixel.x()), static_cast<float>(pixel.y()));
 }
@@ -150,8 +183,55 @@ void Strip::mousePressEvent(QMouseEvent *event)
 void Strip::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pixel = pixelAt(event->scenePosition());
+    m_slider.asking(static_cast<float>(pixel.x()));
     emit mouseMove(buttonSet(event->buttons()), shiftSet(event->modifiers()),
             static_cast<float>(pixel.x()), static_cast<float>(pixel.y()));
+}
+
+void Strip::keyPressEvent(QKeyEvent *event)
+{
+    const auto key = stripKey(event->key());
+    // With Ctrl, Alt or Meta held a key is a shortcut, not a move along the strip.
+    if (!key || (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    pickColumn(m_slider.columnAfter(*key), event->modifiers());
+}
+
+void Strip::pickColumn(int column, Qt::KeyboardModifiers modifiers)
+{
+    column = std::clamp(column, 0, mixer::LastColumn);
+    m_slider.asking(static_cast<float>(column));
+    emit mouseDown(buttonSet(Qt::LeftButton), shiftSet(modifiers), static_cast<float>(column),
+            static_cast<float>(form::StripKeyRow));
+}
+
+void Strip::picked(const std::u16string &words)
+{
+    m_slider.picked(words);
+    QAccessibleValueChangeEvent changed(this, m_slider.value());
+    QAccessible::updateAccessibility(&changed);
+}
+
+// The focus ring is drawn by the window around the strip's frame (Form1::paintEvent), outside the
+// widget: inside it every pixel is the border's or a column's.
+void Strip::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    parentWidget()->update(focusRing());
+}
+
+void Strip::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    parentWidget()->update(focusRing());
+}
+
+QRect Strip::focusRing() const
+{
+    return geometry().adjusted(-FocusRingGap - FocusRingWidth, -FocusRingGap - FocusRingWidth,
+            FocusRingGap + FocusRingWidth, FocusRingGap + FocusRingWidth);
 }
 
 } // namespace window

@@ -2,9 +2,12 @@
 // The gradient strip: a persistent 201 x 29 picture in a sunken border. Lines are drawn into the
 // picture and the widget only shows it, so the strip keeps its picture over any repaint. Presses
 // and moves are reported in the picture's pixels with the button and modifier sets of the mixer.
+// For the keyboard it is a slider (form::StripSlider): a Tab stop whose arrow, Home, End and page
+// keys are reported as presses of the left button on the column they pick.
 #pragma once
 
 #include "strip_picture.h"
+#include "strip_slider.h"
 
 #include <QImage>
 #include <QWidget>
@@ -28,6 +31,19 @@ public:
     void drawLine(int x, int y1, int y2, QRgb colour);
     const QImage &image() const { return m_image; }
 
+    // The mixer picked at the column last reported, and said so in `words`: the slider's value
+    // and value text follow, for screen readers.
+    void picked(const std::u16string &words);
+    const form::StripSlider &slider() const { return m_slider; }
+    // Picks `column` (held to the strip) as a press of the left button there does.
+    void pickColumn(int column, Qt::KeyboardModifiers modifiers = {});
+
+    // The focus ring's box in the parent: FocusRingWidth pixels, FocusRingGap outside the frame,
+    // in the gaps the layout leaves round the strip.
+    static constexpr int FocusRingGap = 1;
+    static constexpr int FocusRingWidth = 2;
+    QRect focusRing() const;
+
 signals:
     // A press of any button inside the picture.
     void mouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
@@ -38,6 +54,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     // The picture pixel shown under the pointer, from its position in the window (the event's
@@ -61,6 +80,7 @@ private:
     const QImage &deviceImage(qreal scale);
 
     form::StripPicture m_picture;
+    form::StripSlider m_slider;
     QImage m_image;
     QImage m_deviceImage;
     bool m_deviceImageStale = true;

@@ -35,7 +35,7 @@ def worked_picks():
 
 
 EVENTS = ["object:property-change:accessible-name", "object:state-changed:showing",
-          "object:announcement"]
+          "object:announcement", "object:property-change:accessible-value"]
 
 
 class Recorder:
@@ -223,6 +223,34 @@ def main(program):
         in_order = columns == sorted(set(columns)) if announces() else columns == sorted(columns)
         expect(1 <= len(said) <= picks <= 4 and in_order and said[-1] == last,
                "drag: %d picks, announcements %r" % (picks, said))
+
+        # The strip is a slider whose value is the column of the last pick: the drag's, not the
+        # moves beyond the strip. From the keyboard (Tab from end 1's blue) a key picks as a
+        # press does, and the value follows, with an event a screen reader speaks it on.
+        strip = by_control["Picture2"]
+
+        def slider():
+            value = fresh(strip).get_value_iface()
+            return (value.get_minimum_value(), value.get_maximum_value(),
+                    value.get_current_value())
+        expect(slider() == (0, 200, 200), "the strip as a slider after the drag: %r" % (slider(),))
+        xdotool("mousemove", "--window", window, *layout('$entry_end1_x "$(entry_y 2)"'),
+                "click", 1)
+        mark = recorder.mark()
+        xdotool("key", "Tab", "Left")
+        said = "赤 253、緑 253、青 253、2色の比率 0.5 対 99.5"
+        wait_for(lambda: announcements(recorder.since(mark)), "the key's pick announced")
+        settle(app)
+        check_announced(announcements(recorder.since(mark)), said, "Left on the strip")
+        expect(slider()[2] == 199, "the slider after Left: %r" % (slider(),))
+        expect(any(kind == "object:property-change:accessible-value" and source == strip
+                   for kind, source, _, _ in recorder.since(mark)),
+               "no value change from the strip")
+        # The value text crosses the bus where the toolkit's bridge sends it (AT-SPI's
+        # Value.Text; Qt 6.4's sends none): printed, not checked. The pick's words are announced.
+        if "get_text" in vars(Atspi.Value):
+            print("the strip's value text on the bus: %r"
+                  % Atspi.Value.get_text(fresh(strip).get_value_iface()))
 
         # An entry: the swatch's name follows every keystroke, and nothing is announced.
         mark = recorder.mark()

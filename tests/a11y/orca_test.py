@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 """What Orca says about the running program, read from its debug log ("SPEECH OUTPUT"): the
-start, Tab to each entry and to the button, a failed entry, a pick, a drag, and the version box.
+start, Tab to each entry, to the strip and its keys, and to the button, a failed entry, a pick,
+a drag, and the version box.
 
 Orca runs with no speech server, in English, with a home, settings and runtime directory of its
 own under a temporary directory. Its debug log goes to a pseudo-terminal, which Orca writes line
@@ -168,11 +169,23 @@ def main(program):
         heard(mark, "the window's title", lambda u: u.startswith(TITLE))
         heard(mark, "the first entry", lambda u: u.startswith(ENTRIES[0]))
 
-        # Tab to each entry, then to the button, and round to the first entry.
-        for target in ENTRIES[1:] + ["バージョン情報", ENTRIES[0]]:
+        # Tab to each entry, then to the strip, where the keys pick and the slider is heard
+        # moving, then to the button, and round to the first entry.
+        for target in ENTRIES[1:] + ["グラデーション", "バージョン情報", ENTRIES[0]]:
             mark = log.mark()
             xdotool("key", "Tab")
-            heard(mark, target, lambda u: u.startswith(target))
+            said = heard(mark, target, lambda u: u.startswith(target))
+            if target != "グラデーション":
+                continue
+            print("Orca on the strip: %r" % said)
+            for key, column, words in (("End", 200, "赤 255、緑 255、青 255、2色の比率 0 対 100"),
+                                       ("Left", 199, "赤 253、緑 253、青 253、2色の比率 0.5 対 99.5")):
+                time.sleep(0.3)
+                mark = log.mark()
+                xdotool("key", key)
+                heard(mark, "the slider at %d" % column, lambda u: u == str(column))
+                heard(mark, "the pick at %d" % column, lambda u: u.endswith(words))
+                print("Orca on %s: %r" % (key, log.said(mark)))
 
         # A failed entry: emptying the first entry is heard as the mark on end 0's swatch.
         mark = log.mark()

@@ -66,7 +66,7 @@ QAccessible::Role roleNamed(const QString &name)
         { "label", QAccessible::StaticText },
         { "text", QAccessible::EditableText },
         { "image", QAccessible::Graphic },
-        { "filler", QAccessible::Client },
+        { "slider", QAccessible::Slider },
         { "push button", QAccessible::Button },
     };
     for (const auto &[atspi, role] : roles)

@@ -226,10 +226,19 @@ private:
             return {};
         }
         if (act == u"key") {
-            const Qt::Key key = what == u"Backspace" ? Qt::Key_Backspace
-                    : what == u"Enter"               ? Qt::Key_Return
-                                                     : Qt::Key_Escape;
-            QTest::keyClick(focused(), key);
+            static const QHash<QString, Qt::Key> keys = { { QStringLiteral("Backspace"),
+                                                                  Qt::Key_Backspace },
+                { QStringLiteral("Enter"), Qt::Key_Return },
+                { QStringLiteral("Escape"), Qt::Key_Escape },
+                { QStringLiteral("Tab"), Qt::Key_Tab }, { QStringLiteral("Left"), Qt::Key_Left },
+                { QStringLiteral("Right"), Qt::Key_Right }, { QStringLiteral("Up"), Qt::Key_Up },
+                { QStringLiteral("Down"), Qt::Key_Down }, { QStringLiteral("Home"), Qt::Key_Home },
+                { QStringLiteral("End"), Qt::Key_End },
+                { QStringLiteral("PageUp"), Qt::Key_PageUp },
+                { QStringLiteral("PageDown"), Qt::Key_PageDown } };
+            if (!keys.contains(what))
+                return QStringLiteral("no such key");
+            QTest::keyClick(focused(), keys.value(what));
             return {};
         }
         if (act == u"paste") {
@@ -284,6 +293,16 @@ private:
             QAccessibleInterface *face =
                     QAccessible::queryAccessibleInterface(control(args.value(0)));
             return differs(face->text(QAccessible::Name), args.value(1));
+        }
+        if (what == u"value") {
+            // What the accessibility bridge reads: the value interface and the value text.
+            QAccessibleInterface *slider =
+                    QAccessible::queryAccessibleInterface(control(args.value(0)));
+            if (!slider || !slider->valueInterface())
+                return QStringLiteral("it is no slider");
+            return differs(slider->valueInterface()->currentValue().toString() + u'|'
+                            + slider->text(QAccessible::Value),
+                    args.value(1) + u'|' + args.value(2));
         }
         if (what == u"said") {
             // Announcements are paced at most 200 ms apart: one more would have come by now.

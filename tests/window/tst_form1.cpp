@@ -214,7 +214,7 @@ private slots:
     void pressOnTheBorderIsNoPick();
     void dragOutOfTheRightEdge();
     void moveWithoutButtonChangesNothing();
-    void tabOrderRunsToCommand1AndWraps();
+    void tabOrderRunsThroughTheStripToCommand1AndWraps();
     void versionBox_data();
     void versionBox();
     void stripSurvivesHideAndShow();
@@ -289,6 +289,9 @@ void TestForm1::controlsSitWhereDesigned()
         QCOMPARE(entry->text(), text);
     } else if (auto *button = qobject_cast<QPushButton *>(control)) {
         QCOMPARE(button->text(), text);
+    } else if (control == m_form->Picture2) {
+        // A Tab stop that a press leaves the focus out of.
+        QCOMPARE(control->focusPolicy(), Qt::TabFocus);
     } else {
         QCOMPARE(control->focusPolicy(), Qt::NoFocus);
     }
@@ -877,19 +880,24 @@ void TestForm1::moveWithoutButtonChangesNothing()
     QCOMPARE(m_form->Picture1[2]->colour(), m_form->palette().color(QPalette::Button));
 }
 
-void TestForm1::tabOrderRunsToCommand1AndWraps()
+void TestForm1::tabOrderRunsThroughTheStripToCommand1AndWraps()
 {
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     m_form->Text1[0]->setFocus();
     QList<QWidget *> visited;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited.append(QApplication::focusWidget());
     }
     const QList<QWidget *> expected{ m_form->Text1[1], m_form->Text1[2], m_form->Text1[3],
-        m_form->Text1[4], m_form->Text1[5], m_form->Command1, m_form->Text1[0] };
+        m_form->Text1[4], m_form->Text1[5], m_form->Picture2, m_form->Command1, m_form->Text1[0] };
     QCOMPARE(visited, expected);
+    // And back: Shift+Tab from the first entry wraps to the button, then the strip.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), m_form->Command1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), m_form->Picture2);
 }
 
 void TestForm1::versionBox_data()
