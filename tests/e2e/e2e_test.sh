@@ -1,6 +1,7 @@
 #!/bin/sh
 # The built program under its own Xvfb and session bus, driven with real X events: typing into an
-# entry, pressing and dragging on the strip, opening and closing the version box. Every colour
+# entry, pressing and dragging on the strip, the strip by keyboard, opening and closing the
+# version box. Every colour
 # is read back from the X server and must be exact.
 # Usage: e2e_test.sh path/to/tessalu path/to/xclose
 # TESSALU_E2E_WRAPPER runs the program under a tool (valgrind, say); TESSALU_E2E_PATIENCE
@@ -140,6 +141,54 @@ wait_at $swatch1 "9 255 42" "swatch of end 1 after pasting 42 and 9 with line br
 kill "$clip_pid" "$primary_pid" 2>/dev/null || true
 wait "$clip_pid" "$primary_pid" 2>/dev/null || true
 clip_pid='' primary_pid=''
+
+# A press on the strip leaves the focus in the entry: a digit typed next goes on the blue of end 1
+# ("42" and "7" make 427, held to 255).
+xdotool mousemove --window "$window" $entry_end1_x "$(entry_y 2)" click 1
+xdotool mousemove --window "$window" "$(strip_x 50)" $strip_y click 1
+xdotool type 7
+wait_at $swatch1 "9 255 255" "swatch of end 1 after a press on the strip and a 7"
+
+# The strip by keyboard: Tab from that entry reaches it. Its focus ring shows round its frame, in
+# a colour that parts from the face by 3:1, and leaves every column as drawn; End, Left and Home
+# pick as presses on their columns do, and Tab leaves it for the button.
+contrast() { # "r g b" "r g b"
+    awk -v a="$1" -v b="$2" '
+        function lum(c,  v, i, sum, w) {
+            split(c, v, " "); split("0.2126 0.7152 0.0722", w, " ")
+            for (i = 1; i <= 3; i++) {
+                v[i] /= 255
+                v[i] = v[i] <= 0.04045 ? v[i] / 12.92 : ((v[i] + 0.055) / 1.055) ^ 2.4
+                sum += w[i] * v[i]
+            }
+            return sum
+        }
+        BEGIN { x = lum(a) + 0.05; y = lum(b) + 0.05; printf "%.2f", (x > y ? x / y : y / x) }'
+}
+ring_left=$((layout_x_Picture2 - 2)) ring_top=$((layout_y_Picture2 - 2))
+snap
+face=$(at $empty_corner)
+expect_at $ring_left $strip_y "$face" "left of the strip, before it has the focus"
+columns_before=$(box_pixels $((origin_x + strip_left)) $((origin_y + strip_top)) 201 29 | md5sum)
+xdotool key Tab
+ringed() { snap && [ "$(at $ring_left $strip_y)" != "$face" ]; }
+wait_until 10 ringed || fail "no focus ring left of the strip after Tab"
+for point in "$ring_left $strip_y" "$(strip_x 100) $ring_top"; do
+    ring=$(at $point)
+    [ "$(contrast "$ring" "$face" | awk '{ print ($1 >= 3) }')" = 1 ] \
+        || fail "the focus ring at ($point) is $ring on the face $face"
+done
+[ "$(box_pixels $((origin_x + strip_left)) $((origin_y + strip_top)) 201 29 | md5sum)" \
+    = "$columns_before" ] || fail "the strip's columns changed with the focus ring"
+xdotool key End
+wait_at $blend "9 255 255" "blend swatch after End on the strip"
+xdotool key Left
+wait_at $blend "$(at "$(strip_x 199)" $strip_y)" "blend swatch after Left from column 200"
+xdotool key Home
+wait_at $blend "0 128 0" "blend swatch after Home on the strip"
+xdotool key Tab
+unringed() { snap && [ "$(at $ring_left $strip_y)" = "$face" ]; }
+wait_until 10 unringed || fail "the focus ring stayed after Tab to the button"
 
 # The version box opens on a click and closes with Enter.
 xdotool mousemove --window "$window" $version_button click 1

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The built program as a native Wayland client of a headless sway, at scales 1 and 2: the
 # start-up picture, typing into an entry, presses (at fractions of a pixel too) and a drag on the
-# strip, and the version box, with real input through the compositor (a virtual pointer and a
-# virtual keyboard). Colours are read back from the compositor's output and must be exact.
+# strip, its keys, and the version box, with real input through the compositor (a virtual
+# pointer and a virtual keyboard). Colours are read back from the compositor's output and must be
+# exact.
 # Usage: sway_test.sh path/to/tessalu path/to/virtual_pointer
 # Exits 77 (skipped) when sway or its tools are not installed, unless CI=true.
 set -eu
@@ -245,6 +246,16 @@ kill -0 "$app_pid" || fail "the program ended"
 pointer move $entry_end0_x "$(entry_y 1)"
 pointer click
 marker 0
+# The strip by keyboard, through the compositor's virtual keyboard: Tab from end 1's blue reaches
+# it, and End, Left and Home pick as presses on their columns do.
+pointer move $entry_end1_x "$(entry_y 2)"
+pointer click
+wtype -s 300 -k Tab -k End
+wait_at $blend "255 255 255" "blend swatch after Tab and End on the strip"
+wtype -s 300 -k Left
+wait_at $blend "253 253 253" "blend swatch after Left from column 200"
+wtype -s 300 -k Home
+wait_at $blend "0 0 0" "blend swatch after Home on the strip"
 change_scale 2
 change_scale 1
 # Fractional scales are drawn crisp only where the toolkit speaks the fractional-scale protocol
