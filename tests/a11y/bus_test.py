@@ -224,7 +224,7 @@ def main(program):
         expect(1 <= len(said) <= picks <= 4 and in_order and said[-1] == last,
                "drag: %d picks, announcements %r" % (picks, said))
 
-        # The strip is a slider whose value is the column of the last pick: the drag's, not the
+        # The strip is a slider (M6) whose value is the column of the last pick: the drag's, not the
         # moves beyond the strip. From the keyboard (Tab from end 1's blue) a key picks as a
         # press does, and the value follows, with an event a screen reader speaks it on.
         strip = by_control["Picture2"]

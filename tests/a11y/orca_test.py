@@ -169,7 +169,7 @@ def main(program):
         heard(mark, "the window's title", lambda u: u.startswith(TITLE))
         heard(mark, "the first entry", lambda u: u.startswith(ENTRIES[0]))
 
-        # Tab to each entry, then to the strip, where the keys pick and the slider is heard
+        # Tab to each entry, then to the strip (M6), where the keys pick and the slider is heard
         # moving, then to the button, and round to the first entry.
         for target in ENTRIES[1:] + ["グラデーション", "バージョン情報", ENTRIES[0]]:
             mark = log.mark()

@@ -149,7 +149,7 @@ xdotool mousemove --window "$window" "$(strip_x 50)" $strip_y click 1
 xdotool type 7
 wait_at $swatch1 "9 255 255" "swatch of end 1 after a press on the strip and a 7"
 
-# The strip by keyboard: Tab from that entry reaches it. Its focus ring shows round its frame, in
+# The strip by keyboard (M6): Tab from that entry reaches it. Its focus ring shows round its frame, in
 # a colour that parts from the face by 3:1, and leaves every column as drawn; End, Left and Home
 # pick as presses on their columns do, and Tab leaves it for the button.
 contrast() { # "r g b" "r g b"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The strip as a slider: each key's column from the last pick, held to the strip, and the value
+// The strip as a slider (M6): each key's column from the last pick, held to the strip, and the value
 // following every pick, by key or pointer, but no press the mixer refused.
 #include "strip_slider.h"
 

@@ -893,7 +893,7 @@ void TestForm1::tabOrderRunsThroughTheStripToCommand1AndWraps()
     const QList<QWidget *> expected{ m_form->Text1[1], m_form->Text1[2], m_form->Text1[3],
         m_form->Text1[4], m_form->Text1[5], m_form->Picture2, m_form->Command1, m_form->Text1[0] };
     QCOMPARE(visited, expected);
-    // And back: Shift+Tab from the first entry wraps to the button, then the strip.
+    // The strip between them (M6). And back: Shift+Tab from the first entry wraps to the button, then the strip.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), m_form->Command1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);

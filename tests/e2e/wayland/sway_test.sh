@@ -246,7 +246,7 @@ kill -0 "$app_pid" || fail "the program ended"
 pointer move $entry_end0_x "$(entry_y 1)"
 pointer click
 marker 0
-# The strip by keyboard, through the compositor's virtual keyboard: Tab from end 1's blue reaches
+# The strip by keyboard (M6), through the compositor's virtual keyboard: Tab from end 1's blue reaches
 # it, and End, Left and Home pick as presses on their columns do.
 pointer move $entry_end1_x "$(entry_y 2)"
 pointer click
