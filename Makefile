@@ -58,9 +58,9 @@ check: build
 
 # Every test that leaves the machine as it was: the program's, then the page's in its own build.
 # Tests labelled "host" change the machine (they install the package with apt-get) and run only
-# through test-install. The page's tests take the page and the one npm package they use from the
-# page's build. `make test test-install` runs both in one go, so that the package they share is
-# built once.
+# through test-install. The page's tests take the page and the npm packages they use (web-modules)
+# from the page's build. `make test test-install` runs both in one go, so that the package they
+# share is built once.
 TEST_AND_INSTALL = $(and $(filter test,$(MAKECMDGOALS)),$(filter test-install,$(MAKECMDGOALS)))
 test: build web-page web-modules
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(if $(TEST_AND_INSTALL),,-LE host) \
@@ -173,14 +173,20 @@ web-page:
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 	@ls -l $(WEB_PAGE)
 
-# puppeteer-core, pinned, into the build tree: the page's tests drive Firefox with it. 24.x is the
-# last line that runs on Debian 12's node 18.
+# The npm packages the page's tests use, pinned, into the build tree: puppeteer-core drives Firefox
+# (24.x is the last line that runs on Debian 12's node 18), axe-core audits the page in the
+# browsers, html-validate checks the sealed file (9.x is its last line for node 18). One install
+# of all three: the folder has no package.json to keep what an earlier install brought.
 PUPPETEER_CORE = 24.43.1
-WEB_MODULES = $(WEB_BUILD)/web-test/node_modules/puppeteer-core/package.json
+AXE_CORE = 4.14.1
+HTML_VALIDATE = 9.7.1
+WEB_MODULES = $(WEB_BUILD)/web-test/node_modules
 web-modules:
-	@grep -qs '"version": "$(PUPPETEER_CORE)"' $(WEB_MODULES) \
+	@grep -qs '"version": "$(PUPPETEER_CORE)"' $(WEB_MODULES)/puppeteer-core/package.json \
+		&& grep -qs '"version": "$(AXE_CORE)"' $(WEB_MODULES)/axe-core/package.json \
+		&& grep -qs '"version": "$(HTML_VALIDATE)"' $(WEB_MODULES)/html-validate/package.json \
 		|| npm install --prefix $(WEB_BUILD)/web-test --no-save --no-audit --no-fund --loglevel=error \
-			puppeteer-core@$(PUPPETEER_CORE)
+			puppeteer-core@$(PUPPETEER_CORE) axe-core@$(AXE_CORE) html-validate@$(HTML_VALIDATE)
 
 # Writes docs/screenshot.png of the running window under Xvfb.
 screenshot: build

@@ -4,6 +4,8 @@
 (function () {
     var strip = document.getElementById('Picture2');
     var canvas = document.getElementById('Strip');
+    // The strip's columns, as the markup sizes the canvas before it gets its device pixels.
+    var columns = canvas.width;
 
     // The browser's language names the decimal separator; a language no locale knows (WebKitGTK
     // under LANG=C.UTF-8 reports "C", which Intl refuses) leaves the point.
@@ -23,14 +25,16 @@
 
     // The canvas gets one pixel of its own for each device pixel it covers, so that the picture
     // is drawn by whole device pixels, crisp at any scale. Where the engine gives no device box
-    // (WebKit), main.cpp places its edges as the engine places them.
+    // (WebKit), main.cpp places its edges as the engine places them. A column is a CSS pixel, or
+    // less where the window is shrunk to a narrow viewport; the width is rounded, as it can come
+    // back a hair off (200.99998), which would move a column's edge lying on half a device pixel.
     var scale = 0;
     function measure(deviceBox) {
         scale = window.devicePixelRatio || 1;
         var box = canvas.getBoundingClientRect();
         _tessaluStripDevice(deviceBox ? deviceBox.inlineSize : -1,
                 deviceBox ? deviceBox.blockSize : -1, box.left, box.top, box.right, box.bottom,
-                scale);
+                scale, Math.round(box.width / columns * scale * 1e4) / 1e4);
     }
     _tessaluStart(decimalSeparator());
     measure(null);
@@ -95,7 +99,8 @@
     }
 
     // The strip: a press of any button, pen or finger picks, and so does a move while one is held,
-    // also outside the strip once pressed on it. It takes no focus and scrolls nothing.
+    // also outside the strip once pressed on it. It takes no focus from an entry and scrolls
+    // nothing.
     function shift(event) {
         return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
     }
@@ -146,15 +151,34 @@
     }, true);
     strip.addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
+    // Keys on the strip, as on a slider: each picks its column (form::StripKey, in its order) as a
+    // press of the left button there does, and scrolls nothing.
+    var StripKeys = ['ArrowLeft', 'ArrowRight', 'ArrowDown', 'ArrowUp', 'Home', 'End', 'PageDown',
+        'PageUp'];
+    strip.addEventListener('keydown', function (event) {
+        var key = StripKeys.indexOf(event.key);
+        if (key < 0 || event.ctrlKey || event.altKey || event.metaKey)
+            return;
+        event.preventDefault();
+        _tessaluStripKey(key, event.shiftKey ? 1 : 0);
+    });
+
     // Command1_Click: the version box, whose title and message the markup holds.
     var button = document.getElementById('Command1');
     button.addEventListener('click', function () {
         document.getElementById('Information').showModal();
     });
     // The button's text takes the largest size up to the window's at which it fits on its one
-    // line: VL PGothic and Noto Sans CJK JP set its kana full width, wider than the button.
-    for (var size = 15; button.scrollWidth > button.clientWidth && size >= 8; --size)
-        button.style.fontSize = size + 'px';
+    // line: VL PGothic and Noto Sans CJK JP set its kana full width, wider than the button. Again
+    // whenever its text grows, as under a user's style that spaces letters out; in the window's
+    // pixels (em), which shrink with it on a narrow viewport.
+    var size = 16;
+    function fit() {
+        while (button.scrollWidth > button.clientWidth && size > 8)
+            button.style.fontSize = --size / 16 + 'em';
+    }
+    fit();
+    new ResizeObserver(fit).observe(button.firstElementChild);
 
     // The focus in the first entry with the caret after its text, as on the desktop: what the user
     // types first follows the level ("12" makes "012", which is 12).

@@ -29,8 +29,9 @@ mergeInto(LibraryManager.library, {
         var mark = document.createElement('span');
         mark.className = 'mark';
         mark.setAttribute('aria-hidden', 'true');
-        mark.style.left = x + 'px';
-        mark.style.top = y + 'px';
+        // In the window's pixels, which shrink with it on a narrow viewport (--u).
+        mark.style.left = 'calc(' + x + ' * var(--u))';
+        mark.style.top = 'calc(' + y + ' * var(--u))';
         mark.style.color = 'rgb(' + red + ',' + green + ',' + blue + ')';
         mark.textContent = text16(at, length);
         control('Picture1', swatch).appendChild(mark);
@@ -62,6 +63,14 @@ mergeInto(LibraryManager.library, {
     },
     tessaluSayIn: function (milliseconds) {
         setTimeout(function () { _tessaluSayDue(); }, milliseconds);
+    },
+
+    // The strip as a slider: the column of the last pick and what that pick said.
+    tessaluSetSlider__deps: ['$text16'],
+    tessaluSetSlider: function (value, at, length) {
+        var strip = document.getElementById('Picture2');
+        strip.setAttribute('aria-valuenow', value);
+        strip.setAttribute('aria-valuetext', text16(at, length));
     },
 
     tessaluPutStrip: function (at, width, height) {

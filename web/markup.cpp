@@ -43,9 +43,11 @@ std::string escaped(std::u16string_view text)
     return out;
 }
 
+// A length of `value` pixels of the window, which shrinks with the window where the viewport is
+// narrower than it (--u, in the shell).
 std::string px(int value)
 {
-    return std::to_string(value) + "px";
+    return "calc(" + std::to_string(value) + " * var(--u))";
 }
 
 std::string controlMarkup(const form::Control &c)
@@ -66,13 +68,19 @@ std::string controlMarkup(const form::Control &c)
                 + escaped(form::swatchName(c.index, form::SwatchFace())) + "\"" + described
                 + "></div>";
     case form::Kind::Strip:
-        return "<div id=\"" + id + "\" class=\"sunken\" role=\"img\" aria-label=\""
-                + escaped(c.name) + "\"" + described + "><canvas id=\"Strip\" width=\""
-                + std::to_string(mixer::StripColumns) + "\" height=\""
-                + std::to_string(mixer::StripRows) + "\"></canvas></div>";
+        // A slider for the keyboard and screen readers: its value the column of the last pick,
+        // its value text that pick's words once there is one (events.js, page.cpp).
+        return "<div id=\"" + id + "\" class=\"sunken\" role=\"slider\" tabindex=\"0\""
+                + " aria-label=\"" + escaped(c.name) + "\"" + described
+                + " aria-valuemin=\"0\" aria-valuemax=\"" + std::to_string(mixer::LastColumn)
+                + "\" aria-valuenow=\"0\" aria-orientation=\"horizontal\">"
+                + "<canvas id=\"Strip\" width=\"" + std::to_string(mixer::StripColumns)
+                + "\" height=\"" + std::to_string(mixer::StripRows) + "\"></canvas></div>";
     case form::Kind::Button:
-        return "<button id=\"" + id + "\" type=\"button\"" + described + ">" + escaped(c.designText)
-                + "</button>";
+        // The text in a box of its own, whose size tells the page when the text outgrows the
+        // button (events.js).
+        return "<button id=\"" + id + "\" type=\"button\"" + described + "><span>"
+                + escaped(c.designText) + "</span></button>";
     }
     return {};
 }
@@ -116,7 +124,9 @@ int main(int argc, char **argv)
         controls += controlMarkup(c) + "\n";
         descriptions += "<span id=\"" + id + "-d\" hidden>" + escaped(c.description) + "</span>\n";
     }
+    replace(page, "@WIDTH@", std::to_string(client.width));
     replace(page, "@TITLE@", escaped(form::windowTitle()));
+    replace(page, "@HEADING@", escaped(form::windowTitle()));
     replace(page, "@FORM_LABEL@", escaped(form::windowTitle()));
     replace(page, "@BOXES@\n", boxes);
     replace(page, "@CONTROLS@\n", controls);

@@ -20,6 +20,7 @@ void tessaluSetLabel(int label, const char16_t *text, int length);
 void tessaluSay(const char16_t *text, int length);
 void tessaluSayIn(int milliseconds);
 void tessaluPutStrip(const std::uint32_t *pixels, int width, int height);
+void tessaluSetSlider(int value, const char16_t *text, int length);
 unsigned tessaluButtonTextColour();
 }
 
@@ -95,7 +96,9 @@ void Page::setLabelCaption(int label, const std::u16string &caption)
 
 void Page::announcePick(mixer::ColourValue blend, float shareOfEnd0, float shareOfEnd1)
 {
-    say(form::pickInWords(blend, shareOfEnd0, shareOfEnd1));
+    slider.picked(form::pickInWords(blend, shareOfEnd0, shareOfEnd1));
+    tessaluSetSlider(slider.value(), slider.valueText().data(), length(slider.valueText()));
+    say(slider.valueText());
 }
 
 void Page::say(const std::u16string &text)

@@ -6,6 +6,7 @@
 #include "announcement_pacer.h"
 #include "mixer.h"
 #include "strip_picture.h"
+#include "strip_slider.h"
 #include "swatch_face.h"
 #include "window_ops.h"
 
@@ -22,6 +23,8 @@ public:
     explicit Page(char16_t decimalSeparator);
 
     mixer::Mixer mixer;
+    // The strip as a slider: told of each column asked of the mixer, and of each pick.
+    form::StripSlider slider;
 
     std::u16string entryText(int index) const override;
     void setSwatchColour(int swatch, mixer::ColourValue colour) override;
@@ -33,8 +36,8 @@ public:
     // Entry Text1(index) changed: the mixer enters its end, and the entry is marked invalid for
     // screen readers while its text is no number.
     void textChanged(int index);
-    // The strip's canvas is `width` x `height` device pixels at `scale` device pixels to the CSS
-    // pixel: the picture is laid out on them again and shown.
+    // The strip's canvas is `width` x `height` device pixels at `scale` device pixels to the
+    // picture's unit (a column): the picture is laid out on them again and shown.
     void setStripDevice(int width, int height, double scale);
     // Shows the picture on the canvas if it changed since it was last shown.
     void presentStrip();

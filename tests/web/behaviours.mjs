@@ -37,7 +37,10 @@ const boxOf = (b, control) => b.run((id) => {
     const r = document.getElementById(id).getBoundingClientRect();
     return [r.left, r.top, r.width, r.height];
 }, id(control));
-const keyOf = { Backspace: '\uE003', Enter: '\uE007', Escape: '\uE00C' };
+// The keys as WebDriver codes them.
+const keyOf = { Backspace: '\uE003', Tab: '\uE004', Enter: '\uE007', Escape: '\uE00C', PageUp: '\uE00E',
+    PageDown: '\uE00F', End: '\uE010', Home: '\uE011', Left: '\uE012', Up: '\uE013', Right: '\uE014',
+    Down: '\uE015' };
 
 async function press(b, x, y) {
     await b.pointer('mouse', [{ type: 'pointerMove', x, y }, { type: 'pointerDown', button: 0 },
@@ -56,8 +59,10 @@ async function act(b, [verb, what]) {
         if (b.name === 'firefox' && what === 'Enter'
                 && await b.run(() => document.activeElement.tagName === 'BUTTON'))
             await b.run(() => document.activeElement.click());
-        else
+        else if (keyOf[what])
             await b.keys(keyOf[what]);
+        else
+            throw new Error(`no such key: ${what}`);
     } else if (verb === 'paste') {
         // Copied from a text area put on the page for it, then pasted where the focus was.
         await b.run((text) => {
@@ -91,7 +96,7 @@ async function act(b, [verb, what]) {
 }
 
 // What the user sees, or why not.
-async function sight(b, [, what, control, wanted]) {
+async function sight(b, [, what, control, wanted, text]) {
     const differs = (seen, want) => (seen === want ? null : `saw ${JSON.stringify(seen)}, wanted ${JSON.stringify(want)}`);
     const pixel = async (x, y) => (await b.screenshot()).at(Math.floor(x * b.scale), Math.floor(y * b.scale));
     if (what === 'focus')
@@ -104,6 +109,13 @@ async function sight(b, [, what, control, wanted]) {
     }
     if (what === 'marks')
         return differs(String(await b.run((id) => document.getElementById(id).querySelectorAll('.mark').length, id(control))), wanted);
+    if (what === 'value') {
+        // The slider's value and its text, none before the first pick.
+        return differs(JSON.stringify(await b.run((id) => {
+            const e = document.getElementById(id);
+            return [e.getAttribute('aria-valuenow'), e.getAttribute('aria-valuetext')];
+        }, id(control))), JSON.stringify([wanted, text ?? null]));
+    }
     if (what === 'name')
         return differs(await b.run((id) => document.getElementById(id).getAttribute('aria-label'), id(control)), wanted);
     if (what === 'said') {

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 """The page as a screen reader meets it in a browser on Linux: what the engine exports to the
 AT-SPI bus. Every control's name and description (a label's text) as in tests/controls.tsv, a
-press on the strip with real X input heard through the live region, and the version box, opened
-by a real click, as a dialog with its title and message, closed by Esc.
+press on the strip with real X input heard through the live region, the version box, opened
+by a real click, as a dialog with its title and message, closed by Esc, and the strip as a slider
+that real keys move.
 
 Usage: bus_test.py chromium|firefox|webkit path/to/tessalu.html (on a display of its own)"""
 
@@ -10,6 +11,8 @@ import glob
 import os
 import pathlib
 import sys
+
+from gi.repository import GLib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "a11y"))
 from a11y_session import (SKIPPED, Atspi, Failure, Session, controls, run,  # noqa: E402
@@ -20,6 +23,8 @@ from a11y_session import (SKIPPED, Atspi, Failure, Session, controls, run,  # no
 TITLE = "Tessalu v" + os.environ["TESSALU_VERSION"]
 
 PICK = "赤 127、緑 127、青 127、2色の比率 50 対 50"
+# What the strip says after Right from that pick: column 101.
+KEY_PICK = "赤 128、緑 128、青 128、2色の比率 49.5 対 50.5"
 MESSAGE = TITLE + " by ＱＵＶＡ"
 
 # Each engine's browser, started on the page with a profile of its own, and what makes it export
@@ -157,7 +162,42 @@ def main(engine, page):
         expect(said == ("バージョン情報", MESSAGE), "the version box: %r" % (said,))
         xdotool("key", "Escape")
         wait_for(lambda: dialog() is None, "the version box to close")
-        print("%s: page on the bus, pick heard, version box as a dialog" % engine)
+
+        # The strip as a slider: named, 0 to 200, at the pressed column; from the last entry Tab
+        # takes it, and Right picks the next column, which the slider then stands at.
+        # (Chromium and Firefox make the page's objects anew after the box is closed, and the
+        # strip's as its value changes: they are looked up again each time.)
+        def slider():
+            return elements()["Picture2"]
+        strip_object = slider()
+        expect(strip_object.get_role() == Atspi.Role.SLIDER,
+               "the strip's role is %s, not a slider" % strip_object.get_role_name())
+        expect("Value" in strip_object.get_interfaces(), "the strip has no value on the bus")
+
+        def value():
+            found = slider()
+            try:
+                return (Atspi.Value.get_minimum_value(found), Atspi.Value.get_maximum_value(found),
+                        Atspi.Value.get_current_value(found))
+            except GLib.Error as error:  # the object made anew while it is read
+                return str(error)
+        wait_for(lambda: value() == (0, 200, 100), "the slider at 0..200, value 100",
+                 lambda: repr(value()))
+        entry = box_of(elements()["Text1_5"])
+        xdotool("mousemove", entry.x + entry.width // 2, entry.y + entry.height // 2, "click", 1)
+        xdotool("key", "Tab")
+        wait_for(lambda: slider().get_state_set().contains(Atspi.StateType.FOCUSED),
+                 "the strip to take the focus")
+        xdotool("key", "Right")
+        wait_for(lambda: text_of(elements()["Announcement"]) == KEY_PICK,
+                 "the live region to say %r" % KEY_PICK,
+                 lambda: "it says %r" % text_of(elements()["Announcement"]))
+        wait_for(lambda: value() == (0, 200, 101), "the slider at 101", lambda: repr(value()))
+        # The value text, where the engine exports aria-valuetext as the Value's text.
+        text = Atspi.Value.get_text(slider())
+        expect(text in ("", None, KEY_PICK), "the slider's value text is %r" % text)
+        print("%s: page on the bus, pick heard, version box as a dialog, the strip a slider "
+              "(value text %r)" % (engine, text))
 
 
 if __name__ == "__main__":

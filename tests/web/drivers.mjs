@@ -167,6 +167,8 @@ class WebDriverSession {
     }
 }
 
+const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+
 async function webDriverEngine(name, driverCommand, driverArgs, env, capabilities) {
     const processes = new Processes();
     const port = await freePort();
@@ -194,6 +196,23 @@ async function webDriverEngine(name, driverCommand, driverArgs, env, capabilitie
         keys: (text) => session.keys(text),
         chord: (key) => session.chord(key),
         computedLabel: (css) => session.computedLabel(css),
+        // The viewport made width x height CSS pixels by sizing the window round it: the browser's
+        // own bars take what the window has beyond the viewport. At a fractional scale the window's
+        // whole pixels may not give that size exactly: then the nearest, a pixel off at most.
+        async resize(width, height) {
+            const inner = () => session.run(() => [window.innerWidth, window.innerHeight]);
+            let seen = await inner();
+            for (let tries = 0; tries < 4 && !(seen[0] === width && seen[1] === height); ++tries) {
+                const rect = await session.command('GET', `${session.session}/window/rect`);
+                await session.command('POST', `${session.session}/window/rect`,
+                    { width: rect.width + width - seen[0], height: rect.height + height - seen[1] });
+                const before = seen;
+                await waitUntil('the window\'s new size', async () => !same(seen = await inner(), before)
+                    || same(seen, [width, height]), 5).catch(() => {});
+            }
+            if (Math.abs(seen[0] - width) > 1 || Math.abs(seen[1] - height) > 1)
+                throw new Error(`${name}: a viewport of ${width}x${height} asked for, ${seen.join('x')} given`);
+        },
         cdp: driverCommand.endsWith('chromedriver') ? (command, params) => session.command('POST', `${session.session}/goog/cdp/execute`, { cmd: command, params }) : null,
         async close() {
             await session.end();
@@ -202,29 +221,34 @@ async function webDriverEngine(name, driverCommand, driverArgs, env, capabilitie
     };
 }
 
-// Each engine can be started in the dark scheme (dark), as a desktop set dark starts it.
-export async function chromium({ scale, profile, dark }) {
+// Each engine can be started in the dark scheme (dark), as a desktop set dark starts it. Chromium
+// can be given more switches (args) and started headless (headless: no X display, and no zoom),
+// its screen then large enough for a phone's viewport at any scale the tests use; Firefox can be
+// given more preferences (prefs).
+export async function chromium({ scale, profile, dark, headless = false, args = [] }) {
     // Shown on an X display of its own, as a user's browser is, so that a zoom is made as a user
     // makes it, by keys on the window: headless, the browser has no window to zoom.
     const processes = new Processes();
-    const display = await ownDisplay(processes);
+    const display = headless ? null : await ownDisplay(processes);
     let engine;
     try {
-        engine = await webDriverEngine('chromium', '/usr/bin/chromedriver', [], { DISPLAY: display }, {
+        engine = await webDriverEngine('chromium', '/usr/bin/chromedriver', [], display ? { DISPLAY: display } : {}, {
             'goog:chromeOptions': {
                 // Debian's /usr/bin/chromium wrapper prints a shell error under the driver: the
                 // browser itself is driven.
                 binary: '/usr/lib/chromium/chromium',
                 args: ['--ozone-platform=x11', '--no-sandbox', '--disable-gpu', `--user-data-dir=${profile}`,
                     `--force-device-scale-factor=${scale}`, '--window-size=600,500', '--lang=de-DE', '--accept-lang=de-DE',
-                    '--no-first-run', '--disable-extensions', ...(dark ? ['--force-dark-mode'] : [])],
+                    '--no-first-run', '--disable-extensions', ...(dark ? ['--force-dark-mode'] : []),
+                    ...(headless ? ['--headless', '--screen-info={4000x4000}'] : []), ...args],
             },
         });
     } catch (error) {
         await processes.endAll();
         throw error;
     }
-    withDisplay(engine, display, processes);
+    if (display)
+        withDisplay(engine, display, processes);
     // chromedriver takes pointer positions to whole CSS pixels, which reach only some device
     // pixels at fractional scales: the steps go as the DevTools protocol's input events, which
     // take fractions.
@@ -331,13 +355,19 @@ export async function webkit({ scale, dark }) {
     return engine;
 }
 
-export async function firefox({ scale, profile, modules, dark }) {
+// WebDriver's key codes as puppeteer names the keys.
+const firefoxKeys = { '\uE003': 'Backspace', '\uE004': 'Tab', '\uE007': 'Enter', '\uE00C': 'Escape',
+    '\uE00E': 'PageUp', '\uE00F': 'PageDown', '\uE010': 'End', '\uE011': 'Home', '\uE012': 'ArrowLeft',
+    '\uE013': 'ArrowUp', '\uE014': 'ArrowRight', '\uE015': 'ArrowDown' };
+
+export async function firefox({ scale, profile, modules, dark, prefs = {} }) {
     const { default: puppeteer } = await import(pathToFileURL(join(resolve(modules), 'puppeteer-core', 'lib', 'esm', 'puppeteer', 'puppeteer-core.js')).href);
     const browser = await puppeteer.launch({
         browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
         userDataDir: profile, args: ['--width=600', '--height=500'],
         extraPrefsFirefox: { 'layout.css.devPixelsPerPx': String(scale), 'intl.accept_languages': 'ja',
-            ...(dark ? { 'ui.systemUsesDarkTheme': 1, 'layout.css.prefers-color-scheme.content-override': 0 } : {}) },
+            ...(dark ? { 'ui.systemUsesDarkTheme': 1, 'layout.css.prefers-color-scheme.content-override': 0 } : {}),
+            ...prefs },
     });
     const [page] = await browser.pages();
     await page.setViewport(null);
@@ -353,8 +383,16 @@ export async function firefox({ scale, profile, modules, dark }) {
         async screenshot() { return decodePng(Buffer.from(await page.screenshot({ type: 'png' }))); },
         screenshotFile: (path) => page.screenshot({ type: 'png', path }),
         // The device pixel ratio changed while the page is open, as a zoom or a move to another
-        // screen changes it.
-        setScale: (deviceScaleFactor) => page.setViewport({ width: 600, height: 400, deviceScaleFactor }),
+        // screen changes it, and the viewport with it, as a phone's.
+        setScale: (deviceScaleFactor, width = 600, height = 400) => page.setViewport({ width, height, deviceScaleFactor }),
+        // The viewport made width x height CSS pixels, its device pixel ratio the one it started
+        // with: a headless window is never narrower than 500 pixels, so the page's viewport is
+        // sized over BiDi.
+        async resize(width, height) {
+            await page.setViewport({ width, height });
+            await waitUntil(`a viewport of ${width}x${height}`, async () =>
+                (await page.evaluate('[window.innerWidth, window.innerHeight].join()')) === `${width},${height}`);
+        },
         async pointer(kind, steps) {
             for (const step of steps) {
                 if (kind === 'touch') {
@@ -370,9 +408,7 @@ export async function firefox({ scale, profile, modules, dark }) {
         },
         async keys(text) {
             for (const key of text)
-                if (key === '\uE007') await page.keyboard.press('Enter');
-                else if (key === '\uE00C') await page.keyboard.press('Escape');
-                else if (key === '\uE003') await page.keyboard.press('Backspace');
+                if (firefoxKeys[key]) await page.keyboard.press(firefoxKeys[key]);
                 else await page.keyboard.sendCharacter(key);
         },
         async chord(key) {

@@ -109,6 +109,9 @@ async function typeInto(b, index, text) {
     await b.keys(text);
 }
 const grey = (v) => [v, v, v];
+// Device pixels to a column of the strip: the device pixel ratio, times the window's fit where it
+// is shrunk to a narrow viewport (b.unit, set by the row that narrows it).
+const unitOf = (b) => b.unit ?? b.scale;
 
 // Presses on the strip at CSS pixel (x, y) of the viewport with a button (0 left, 1 middle, 2 right).
 async function press(b, x, y, button = 0) {
@@ -159,7 +162,7 @@ const rows = [
             while (same(shot.at(device, y), grey(level(column))))
                 ++device, ++run;
             // The last column may run on into the border's light edge where that is white.
-            if (run < Math.floor(b.scale) || (run > Math.ceil(b.scale) && column < 200))
+            if (run < Math.floor(unitOf(b)) || (run > Math.ceil(unitOf(b)) && column < 200))
                 throw new Error(`column ${column}: ${run} device pixels of ${level(column)} at device pixel ${device - first}, saw ${shot.at(device, y)}`);
             // Columns of the same level (never more than two side by side) share their run.
             if (column < 200 && level(column + 1) === level(column))
@@ -492,14 +495,16 @@ const scaleRow = ['pick on every device pixel of columns 0, 1, 100, 199, 200', a
     }
     if (pressed < picks.length)
         throw new Error(`only ${pressed} device pixels of the ${picks.length} worked columns found`);
-    // Just off both ends: a pick at column 100 first, which a press there leaves as it is.
+    // Just off both ends: a pick near column 100 first (a column can be narrower than the CSS
+    // pixel a press is whole to), which a press there leaves as it is.
     for (const aim of [first - 1, end]) {
-        await press(b, (first + 100.5 * b.scale) / b.scale, y);
+        await press(b, (first + 100.5 * unitOf(b)) / b.scale, y);
+        const before = (await readouts(b))[0];
         await press(b, b.fractional ? (aim + 0.5) / b.scale : aim < first ? Math.floor(aim / b.scale) : Math.ceil(aim / b.scale), y);
         const device = Math.floor(await b.run(() => window.pressedAt) * b.scale + 1e-3);
         if (device >= first && device < end)
             throw new Error(`a press meant for device pixel ${aim - first} landed on ${device - first}`);
-        expect(`device pixel ${device - first}, off the strip`, (await readouts(b))[0], '赤 － 127');
+        expect(`device pixel ${device - first}, off the strip`, (await readouts(b))[0], before);
     }
 }];
 
@@ -510,7 +515,9 @@ const scaleRow = ['pick on every device pixel of columns 0, 1, 100, 199, 200', a
 // picks stay exact.
 const scaleChanges = {
     chromium: [[['ctrl+plus'], 1.1], [['ctrl+plus'], 1.25], [['ctrl+plus'], 1.5], [['ctrl+0'], 1],
-        [['ctrl+minus'], 0.9], [['ctrl+minus', 'ctrl+minus', 'ctrl+minus', 'ctrl+minus'], 0.5], [['ctrl+0'], 1]],
+        [['ctrl+minus'], 0.9], [['ctrl+minus', 'ctrl+minus', 'ctrl+minus', 'ctrl+minus'], 0.5], [['ctrl+0'], 1],
+        // Zoomed to 200 % the 600-pixel window is 300 CSS pixels wide, narrower than the window.
+        [['ctrl+plus', 'ctrl+plus', 'ctrl+plus', 'ctrl+plus', 'ctrl+plus'], 2], [['ctrl+0'], 1]],
     firefox: [[1.5, 1.5], [1.25, 1.25], [1, 1]],
     // MiniBrowser zooms in steps of 1.2. Not out: WebKitGTK 2.50 tells the page nothing of a zoom
     // (below), and zoomed out it scales the strip's 201 columns onto fewer device pixels, leaving
@@ -522,7 +529,7 @@ const scaleChangeRow = ['the scale changes while the page is open: each step cri
     const fractional = b.fractional;
     for (const [act, scale] of scaleChanges) {
         if (b.setScale)
-            await b.setScale(act);
+            await b.setScale(...[act].flat());
         else
             await b.zoom(...act);
         // WebKitGTK 2.50 leaves devicePixelRatio as it was on a zoom (WebKit bug 124862), and
@@ -542,15 +549,65 @@ const scaleChangeRow = ['the scale changes while the page is open: each step cri
         if (b.name === 'webkit')
             b.fractional = told !== startRatio;
         try {
-            await waitUntil(`the strip's canvas at ${told}`, async () => Math.abs(await b.run(() => document.getElementById('Strip').width) - 201 * told) < 1);
+            const fit = await fitted(b);
+            b.unit = scale * fit;
+            await waitUntil(`the strip's canvas at ${told}`, async () => Math.abs(await b.run(() => document.getElementById('Strip').width) - 201 * told * fit) < 1);
             await rows[2][1](b);
             await scaleRow[1](b);
         } catch (error) {
             throw new Error(`at ${scale}: ${error.message}`);
         }
     }
+    delete b.unit;
     b.zoomUntold = false;
     b.fractional = fractional;
+}];
+
+// Where the viewport is narrower than the window, the window shrinks evenly to its width, whole,
+// and nothing scrolls that fits: its fit (1 where the viewport has room). Firefox (153) may keep
+// the width it laid the page out at while a classic scrollbar showed for a moment during a
+// change of viewport, when the scrollbar has gone again: up to a scrollbar's width (16 pixels)
+// narrower than the room, still whole and even.
+async function fitted(b) {
+    let seen;
+    const fit = () => {
+        const { form, room, height, scroll, client } = seen;
+        const wanted = Math.min(388, room);
+        return form[2] <= wanted + 0.5 && form[2] >= wanted - (room < 388 ? 16 : 0.5)
+            && Math.abs(form[3] - 260 * form[2] / 388) < 0.5
+            && form[0] >= 0 && form[0] + form[2] <= room + 0.01 && scroll[0] <= client[0]
+            && (form[3] > height || scroll[1] <= client[1]) && form[2] / 388;
+    };
+    return waitUntil('the window fitted to the viewport', async () => {
+        seen = await b.run(() => {
+            const form = document.getElementById('Form1').getBoundingClientRect();
+            const page = document.documentElement;
+            return { form: [form.left, form.top, form.width, form.height], room: document.body.getBoundingClientRect().width,
+                height: window.innerHeight, scroll: [page.scrollWidth, page.scrollHeight], client: [page.clientWidth, page.clientHeight] };
+        });
+        return fit();
+    }).catch((error) => { throw new Error(`${error.message}: ${JSON.stringify(seen)}`); });
+}
+
+// A phone's viewport, 320 x 256 CSS pixels at the ratio the browser was started at (as 400 % zoom
+// of a 1280 x 1024 window gives at 2): the window shrinks to fit, the strip crisp, picks exact.
+// Firefox only, over BiDi: Chromium's narrow viewport is its zoom (scaleChanges), and WebKitGTK's
+// window is no narrower than 447 pixels. (Firefox 153 gives a ResizeObserver the device box of
+// the ratio it was started at, not of one BiDi sets: the ratio is kept.)
+const phoneRow = ['a phone\'s viewport: the window shrunk to fit, crisp, picks exact', async (b) => {
+    await b.setScale(b.scale, 320, 256);
+    try {
+        const fit = await fitted(b);
+        if (fit > 0.83)
+            throw new Error(`the window's fit is ${fit}, at 320 pixels`);
+        b.unit = b.scale * fit;
+        await waitUntil('the strip\'s canvas', async () => Math.abs(await b.run(() => document.getElementById('Strip').width) - 201 * b.unit) < 1);
+        await rows[2][1](b);
+        await scaleRow[1](b);
+    } finally {
+        delete b.unit;
+        await b.setScale(b.scale);
+    }
 }];
 
 // --- The run -----------------------------------------------------------------------------------
@@ -566,7 +623,7 @@ try {
             b.scale = await b.run(() => window.devicePixelRatio);
             const launchDark = () => engines[engineName]({ scale, profile: mkdtempSync(join(work, 'dark-')), modules, display: process.env.DISPLAY, dark: true });
             const table = scale === 1 ? [...behaviourRows(behaviours, url, launchDark), ...rows, ...(b.cdp ? devToolsRows : []), scaleRow, scaleChangeRow, dragRow]
-                : [rows[0], rows[2], scaleRow];
+                : [rows[0], rows[2], scaleRow, ...(b.setScale ? [phoneRow] : [])];
             for (const [name, row] of table) {
                 const label = `${engineName} ×${scale}: ${name}`;
                 try {
