@@ -15,7 +15,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import * as engines from './drivers.mjs';
-import { waitUntil } from './drivers.mjs';
+import { contrast, waitUntil } from './drivers.mjs';
 
 const check = process.argv[2];
 const inBrowser = ['axe', 'edges', 'spacing'].includes(check);
@@ -100,18 +100,6 @@ async function axe(b) {
 }
 
 // --- Control edges ---------------------------------------------------------------------------
-
-function luminance([r, g, b]) {
-    const linear = (channel) => {
-        const c = channel / 255;
-        return c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
-}
-function contrast(a, b) {
-    const [la, lb] = [luminance(a), luminance(b)];
-    return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
-}
 
 // The controls whose edge shows where they are: the entries, the swatches, the strip's frame and
 // the version button.

@@ -3,19 +3,7 @@
 // just opened, and what the user then sees, read from the page and from screenshots. The window
 // runs the same table (tests/window/tst_behaviours.cpp).
 import { readFileSync } from 'node:fs';
-import { waitUntil } from './drivers.mjs';
-
-function luminance([r, g, b]) {
-    const linear = (channel) => {
-        const c = channel / 255;
-        return c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
-}
-function contrast(a, b) {
-    const [la, lb] = [luminance(a), luminance(b)];
-    return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
-}
+import { contrast, luminance, waitUntil } from './drivers.mjs';
 
 export function readBehaviours(path, version) {
     const rows = [];

@@ -39,6 +39,19 @@ function freePort() {
     });
 }
 
+// WCAG relative luminance of a colour given as three levels, and the contrast of two.
+export function luminance([r, g, b]) {
+    const linear = (channel) => {
+        const c = channel / 255;
+        return c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+export function contrast(a, b) {
+    const [la, lb] = [luminance(a), luminance(b)];
+    return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
+}
+
 // A decoded PNG screenshot: 8-bit RGB or RGBA, not interlaced, as the engines write them.
 export function decodePng(bytes) {
     let at = 8, width = 0, height = 0, channels = 0;
