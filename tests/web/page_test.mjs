@@ -377,7 +377,7 @@ const devToolsRows = [
     ['dark and forced colours: the page follows the scheme, the strip and swatches keep their colours', async (b) => {
         const luminance = async () => {
             // rgb(r, g, b), or color(srgb r g b) from 0 to 1 where the face is mixed.
-            const colour = await b.run(() => getComputedStyle(document.body).backgroundColor);
+            const colour = await b.run(() => getComputedStyle(document.documentElement).backgroundColor);
             const [r, g, bl] = colour.match(/[\d.]+/g).map(Number).map((v) => (colour.startsWith('color(') ? v * 255 : v));
             return (r + g + bl) / 3;
         };
@@ -390,6 +390,10 @@ const devToolsRows = [
             const shot = await settledShot(b);
             const { first, y } = await stripOnScreen(b, shot);
             expect(`${what}: column 0`, shot.at(first, y), grey(0));
+            // The whole viewport in the face, beyond the window too (the window's lower left
+            // corner holds no control).
+            expect(`${what}: the viewport beyond the window`, shot.at(shot.width - 1, shot.height - 1),
+                shot.at(20, 225));
             await expectColour(b, `${what}: end 0`, 'Picture1_0', grey(0));
             await expectColour(b, `${what}: end 1`, 'Picture1_1', grey(255));
             const mark = await b.run(() => getComputedStyle(document.getElementById('Label2_3')).color);
