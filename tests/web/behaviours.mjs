@@ -118,6 +118,28 @@ async function sight(b, [, what, control, wanted, text]) {
             return open ? 'a box is open' : null;
         return open ? differs(`${title}|${message}`, `${control}|${wanted}`) : 'no box is open';
     }
+    if ((what === 'ring' || what === 'noring') && b.name === 'firefox'
+            && !(await b.run(() => document.hasFocus()))) {
+        // Headless Firefox (153) never gives its document the system's focus, so no element there
+        // matches :focus and no page draws a focus ring: seen in Chromium and WebKitGTK.
+        console.log(`     (${what} ${control} not seen: headless Firefox's document has no focus)`);
+        return null;
+    }
+    if (what === 'ring' || what === 'noring') {
+        // The middle of each side, two pixels outside the control's box: the focus ring there
+        // parts from the face (the window's empty lower left corner) by 3:1, or the face shows.
+        const [x, y, w, h] = await boxOf(b, control);
+        const [fx, fy] = await boxOf(b, 'Form1');
+        const shot = await b.screenshot();
+        const at = (px, py) => shot.at(Math.floor(px * b.scale), Math.floor(py * b.scale));
+        const face = at(fx + 20, fy + 225);
+        const cx = x + w / 2, cy = y + h / 2;
+        const sides = [at(x - 2, cy), at(x + w + 1, cy), at(cx, y - 2), at(cx, y + h + 1)];
+        const parts = Math.min(...sides.map((p) => contrast(p, face)));
+        if (what === 'noring')
+            return sides.every((p) => p.join(' ') === face.join(' ')) ? null : `a ring shows: ${sides.map((p) => p.join(' ')).join(' / ')}`;
+        return parts >= 3 ? null : `the ring parts from the face by ${parts.toFixed(2)}:1 at worst`;
+    }
     if (what === 'dark') {
         const [x, y] = await boxOf(b, 'Form1');
         const face = await pixel(x + 20, y + 225);

@@ -321,6 +321,26 @@ private:
                 return QStringLiteral("no box is open");
             return differs(box->windowTitle() + u'|' + box->text(), args.join(u'|'));
         }
+        if (what == u"ring" || what == u"noring") {
+            // The middle of each side, two pixels outside the control's box: the focus ring there
+            // parts from the face (the window's empty lower left corner) by 3:1, or the face shows.
+            const QRect box = control(args.value(0))->geometry();
+            const QRgb face = pixel(QPoint(20, 225));
+            const QRgb sides[] = { pixel(QPoint(box.left() - 2, box.center().y())),
+                pixel(QPoint(box.right() + 2, box.center().y())),
+                pixel(QPoint(box.center().x(), box.top() - 2)),
+                pixel(QPoint(box.center().x(), box.bottom() + 2)) };
+            double parts = 21;
+            bool faceShows = true;
+            for (const QRgb side : sides) {
+                parts = std::min(parts, contrast(side, face));
+                faceShows = faceShows && side == face;
+            }
+            if (what == u"noring")
+                return faceShows ? QString() : QStringLiteral("a ring shows");
+            return parts >= 3 ? QString()
+                              : QStringLiteral("the ring parts from the face by %1:1").arg(parts);
+        }
         if (what == u"dark") {
             const QRgb face = pixel(QPoint(20, 225));
             return luminance(face) < 0.2 ? QString()
