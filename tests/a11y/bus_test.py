@@ -274,6 +274,20 @@ def main(program):
         expect(name(swatch0) == "端 0 の色 エラー。赤 0、緑 128、青 0",
                "swatch 0 after the failure: %r" % name(swatch0))
         expect(renamed(recorder.since(mark), swatch0), "no name change for the failure")
+        # Failing again and again, key by key: the mark is named and said once, not once more
+        # a key. (Nothing to wait for: the keys are followed by the time between two
+        # announcements, and then nothing may have come.)
+        mark = recorder.mark()
+        xdotool("type", "x")
+        xdotool("key", "BackSpace")
+        xdotool("type", "y")
+        xdotool("key", "BackSpace")
+        time.sleep(0.3)
+        settle(app)
+        expect(not announcements(recorder.since(mark)),
+               "the failure said again: %r" % announcements(recorder.since(mark)))
+        expect(name(swatch0) == "端 0 の色 エラー。赤 0、緑 128、青 0",
+               "swatch 0 after failing again: %r" % name(swatch0))
 
         # The next successful entry of that end clears it.
         mark = recorder.mark()
