@@ -4,8 +4,6 @@
 (function () {
     var strip = document.getElementById('Picture2');
     var canvas = document.getElementById('Strip');
-    // The strip's columns, as the markup sizes the canvas before it gets its device pixels.
-    var columns = canvas.width;
 
     // The browser's language names the decimal separator; a language no locale knows (WebKitGTK
     // under LANG=C.UTF-8 reports "C", which Intl refuses) leaves the point.
@@ -25,16 +23,14 @@
 
     // The canvas gets one pixel of its own for each device pixel it covers, so that the picture
     // is drawn by whole device pixels, crisp at any scale. Where the engine gives no device box
-    // (WebKit), main.cpp places its edges as the engine places them. A column is a CSS pixel, or
-    // less where the window is shrunk to a narrow viewport; the width is rounded, as it can come
-    // back a hair off (200.99998), which would move a column's edge lying on half a device pixel.
+    // (WebKit), main.cpp places its edges as the engine places them.
     var scale = 0;
     function measure(deviceBox) {
         scale = window.devicePixelRatio || 1;
         var box = canvas.getBoundingClientRect();
         _tessaluStripDevice(deviceBox ? deviceBox.inlineSize : -1,
                 deviceBox ? deviceBox.blockSize : -1, box.left, box.top, box.right, box.bottom,
-                scale, Math.round(box.width / columns * scale * 1e4) / 1e4);
+                scale);
     }
     _tessaluStart(decimalSeparator());
     measure(null);

@@ -5,6 +5,7 @@
 #include "strip_grid.h"
 #include "strip_slider.h"
 
+#include <cmath>
 #include <cstdint>
 #include <emscripten.h>
 #include <memory>
@@ -24,16 +25,19 @@ EMSCRIPTEN_KEEPALIVE void tessaluStart(int decimalSeparator)
 }
 
 // The strip's canvas, from (left, top) to (right, bottom) CSS pixels of the viewport, at `scale`
-// device pixels to the CSS pixel and `unitScale` device pixels to a column (less where the window
-// is shrunk to a narrow viewport); `width` x `height` device pixels where the engine tells them,
+// device pixels to the CSS pixel; `width` x `height` device pixels where the engine tells them,
 // else -1 and the canvas covers the device pixels its edges fall on.
-EMSCRIPTEN_KEEPALIVE void tessaluStripDevice(int width, int height, double left, double top,
-        double right, double bottom, double scale, double unitScale)
+EMSCRIPTEN_KEEPALIVE void tessaluStripDevice(
+        int width, int height, double left, double top, double right, double bottom, double scale)
 {
     if (width < 0) {
         width = form::deviceEdge(right, scale) - form::deviceEdge(left, scale);
         height = form::deviceEdge(bottom, scale) - form::deviceEdge(top, scale);
     }
+    // A column is a CSS pixel, or less where the window is shrunk to a narrow viewport. The
+    // canvas's width can come back a hair off (200.99998), which would move a column's edge that
+    // lies on half a device pixel: the scale is taken to four places.
+    const double unitScale = std::round((right - left) / mixer::StripColumns * scale * 1e4) / 1e4;
     page->setStripDevice(width, height, unitScale);
     page->presentStrip();
 }
