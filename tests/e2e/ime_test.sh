@@ -3,9 +3,9 @@
 # or ibus, with real X key and pointer events: a composition ended by Enter, by the candidate
 # list, by a click on another entry, by a press on the strip, by the window losing the focus,
 # cancelled by Esc, and one of four characters; then a kanji numeral and keypad digits. Each must
-# leave its number in the entry it was typed into and change no other entry. The entries are read
-# from the X server: both end swatches show the six numbers, and an entry's pixels show the
-# composition's underline. A missing tool skips the test, and fails it under CI=true.
+# leave its number in the entry it was typed into and change no other entry. Last, the strip's keys
+# pick with the input method on. The entries are read from the X server: both end swatches show
+# the six numbers, and an entry's pixels show the composition's underline. A missing tool skips the test, and fails it under CI=true.
 # Mozc's server refuses to run as root: as root, the program, the input method and Mozc run as
 # nobody, with a home, configuration and runtime folder of the test's own.
 # Usage: ime_test.sh fcitx5|ibus path/to/tessalu
@@ -342,6 +342,14 @@ xdotool key --clearmodifiers ctrl+a KP_6 KP_4 Return
 value4=64
 expect_end 1 "64 on the keypad in entry 4"
 expect_end 0 "64 on the keypad in entry 4"
+
+# The strip by keyboard (M6) with the input method on, in its full-width mode: Tab from end 1's
+# blue reaches the strip, where End and Home pick the ends; no key goes to Mozc.
+click_entry 5
+xdotool key Tab End
+wait_at $blend "$(end_colour 1)" "blend swatch after Tab and End on the strip with $im on"
+xdotool key Home
+wait_at $blend "$(end_colour 0)" "blend swatch after Home on the strip with $im on"
 
 kill -0 "$app_pid" || fail "the program ended"
 echo "$im: all checks passed"
