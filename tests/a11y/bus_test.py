@@ -251,6 +251,14 @@ def main(program):
         if "get_text" in vars(Atspi.Value):
             print("the strip's value text on the bus: %r"
                   % Atspi.Value.get_text(fresh(strip).get_value_iface()))
+        # A value set by an assistive technology (a switch user's tool, say) picks there.
+        mark = recorder.mark()
+        fresh(strip).get_value_iface().set_current_value(100)
+        wait_for(lambda: announcements(recorder.since(mark)), "the set value's pick announced")
+        settle(app)
+        check_announced(announcements(recorder.since(mark)),
+                        "赤 127、緑 127、青 127、2色の比率 50 対 50", "the value set to 100")
+        expect(slider()[2] == 100, "the slider after its value was set: %r" % (slider(),))
 
         # An entry: the swatch's name follows every keystroke, and nothing is announced.
         mark = recorder.mark()
