@@ -9,13 +9,13 @@
 //   description  the file's meta description, in Japanese (no browser)
 // Usage: node audit_test.mjs axe|edges|spacing chromium|firefox PAGE NODE_MODULES
 //        node audit_test.mjs html|description PAGE NODE_MODULES
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import * as engines from './drivers.mjs';
-import { contrast, waitUntil } from './drivers.mjs';
+import { contrast, requireFiles, waitUntil } from './drivers.mjs';
 
 const check = process.argv[2];
 const inBrowser = ['axe', 'edges', 'spacing'].includes(check);
@@ -30,12 +30,7 @@ const needs = [pagePath,
         chromium: ['/usr/lib/chromium/chromium', '/usr/bin/chromedriver', '/usr/bin/Xvfb'],
         firefox: ['/usr/bin/firefox-esr', join(modules, 'puppeteer-core', 'package.json')],
     }[engineName]];
-for (const path of needs) {
-    if (existsSync(path))
-        continue;
-    console.log(`${process.env.CI === 'true' ? 'FAIL' : 'SKIP'}: ${path} is missing${process.env.CI === 'true' ? ' (a skip fails under CI=true)' : ''}`);
-    process.exit(process.env.CI === 'true' ? 1 : 77);
-}
+requireFiles(needs);
 
 let failed = 0;
 function report(label, problems) {

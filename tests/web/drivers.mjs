@@ -39,6 +39,17 @@ function freePort() {
     });
 }
 
+// Ends the test as skipped (exit 77) when a file it needs is missing, or as failed under CI=true,
+// where a skip is no pass.
+export function requireFiles(paths) {
+    const missing = paths.find((path) => !existsSync(path));
+    if (!missing)
+        return;
+    const ci = process.env.CI === 'true';
+    console.log(`${ci ? 'FAIL' : 'SKIP'}: ${missing} is missing${ci ? ' (a skip fails under CI=true)' : ''}`);
+    process.exit(ci ? 1 : 77);
+}
+
 // WCAG relative luminance of a colour given as three levels, and the contrast of two.
 export function luminance([r, g, b]) {
     const linear = (channel) => {

@@ -5,11 +5,12 @@
 // text lies within its control's box, none runs into another, and an entry shows its three
 // characters. Chromium also tells the face it drew each text with, which must be that one.
 // Usage: node fonts_test.mjs chromium|firefox|webkit PAGE [NODE_MODULES]
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import * as engines from './drivers.mjs';
+import { requireFiles } from './drivers.mjs';
 
 const [engineName, pagePath, modules] = process.argv.slice(2);
 
@@ -24,12 +25,7 @@ const faces = {
     noto: { face: 'Noto Sans CJK JP', files: ['/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc',
         '/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc'] },
 };
-for (const path of [pagePath, ...Object.values(faces).flatMap((f) => f.files)]) {
-    if (existsSync(path))
-        continue;
-    console.log(`${process.env.CI === 'true' ? 'FAIL' : 'SKIP'}: ${path} is missing`);
-    process.exit(process.env.CI === 'true' ? 1 : 77);
-}
+requireFiles([pagePath, ...Object.values(faces).flatMap((f) => f.files)]);
 
 // What is not whole, read in the page: each text on one line, its em box (the size of its font
 // across the middle of the line) within its control's room and clear of the other controls, and

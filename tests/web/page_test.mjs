@@ -4,11 +4,11 @@
 // ratio. Colours are read back from screenshots, the readouts from the page.
 // Usage: node page_test.mjs chromium|firefox|webkit PAGE CONTROLS_TSV PICKS_TSV BEHAVIOURS_TSV
 //        [NODE_MODULES]
-import { existsSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 import * as engines from './drivers.mjs';
 import { behaviourRows, readBehaviours } from './behaviours.mjs';
-import { waitUntil, mkdtempSync, rmSync, tmpdir } from './drivers.mjs';
+import { requireFiles, waitUntil, mkdtempSync, rmSync, tmpdir } from './drivers.mjs';
 import { join } from 'node:path';
 
 const [engineName, pagePath, controlsPath, picksPath, behavioursPath, modules] = process.argv.slice(2);
@@ -24,16 +24,7 @@ const needs = {
     firefox: ['/usr/bin/firefox-esr', join(modules || '', 'puppeteer-core', 'package.json')],
     webkit: ['/usr/bin/WebKitWebDriver', engines.miniBrowser, '/usr/bin/Xvfb', '/usr/bin/xdotool'],
 }[engineName];
-for (const path of [pagePath, ...needs]) {
-    if (existsSync(path))
-        continue;
-    if (process.env.CI === 'true') {
-        console.log(`FAIL: ${path} is missing (a skip fails under CI=true)`);
-        process.exit(1);
-    }
-    console.log(`SKIP: ${path} is missing`);
-    process.exit(77);
-}
+requireFiles([pagePath, ...needs]);
 
 // The one description of the window: control, role, name, description, value, x, y, width, height.
 const controls = readFileSync(controlsPath, 'utf8').split('\n')

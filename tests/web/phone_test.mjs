@@ -6,12 +6,12 @@
 // window; Firefox headless, its scale its layout.css.devPixelsPerPx. A scale set by the DevTools'
 // device emulation is not used: it leaves the canvas on one device pixel per CSS pixel.
 // Usage: node phone_test.mjs chromium|firefox PAGE [NODE_MODULES]
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import * as engines from './drivers.mjs';
-import { waitUntil } from './drivers.mjs';
+import { requireFiles, waitUntil } from './drivers.mjs';
 
 const [engineName, pagePath, modules] = process.argv.slice(2);
 const url = pathToFileURL(pagePath).href;
@@ -20,12 +20,7 @@ const needs = {
     chromium: ['/usr/lib/chromium/chromium', '/usr/bin/chromedriver'],
     firefox: ['/usr/bin/firefox-esr', join(modules || '', 'puppeteer-core', 'package.json')],
 }[engineName];
-for (const path of [pagePath, ...needs]) {
-    if (existsSync(path))
-        continue;
-    console.log(`${process.env.CI === 'true' ? 'FAIL' : 'SKIP'}: ${path} is missing${process.env.CI === 'true' ? ' (a skip fails under CI=true)' : ''}`);
-    process.exit(process.env.CI === 'true' ? 1 : 77);
-}
+requireFiles([pagePath, ...needs]);
 
 // Each phone: its viewport in CSS pixels, its scale, and the viewport it is turned or resized to
 // while the page is open, if any.
