@@ -592,11 +592,16 @@ async function fitted(b) {
 const phoneRow = ['a phone\'s viewport: the window shrunk to fit, crisp, picks exact', async (b) => {
     await b.setScale(b.scale, 320, 256);
     try {
-        const fit = await fitted(b);
+        // The fit read again with the canvas: a fit read once may be a moment's, while the
+        // viewport's change is still being laid out (Firefox: a scrollbar that shows and goes).
+        let fit;
+        await waitUntil('the strip\'s canvas on the fitted window', async () => {
+            fit = await fitted(b);
+            return Math.abs(await b.run(() => document.getElementById('Strip').width) - 201 * b.scale * fit) < 1;
+        });
         if (fit > 0.83)
             throw new Error(`the window's fit is ${fit}, at 320 pixels`);
         b.unit = b.scale * fit;
-        await waitUntil('the strip\'s canvas', async () => Math.abs(await b.run(() => document.getElementById('Strip').width) - 201 * b.unit) < 1);
         await rows[2][1](b);
         await scaleRow[1](b);
     } finally {
