@@ -592,16 +592,18 @@ async function fitted(b) {
 const phoneRow = ['a phone\'s viewport: the window shrunk to fit, crisp, picks exact', async (b) => {
     await b.setScale(b.scale, 320, 256);
     try {
-        // The fit read again with the canvas: a fit read once may be a moment's, while the
-        // viewport's change is still being laid out (Firefox: a scrollbar that shows and goes).
-        let fit;
-        await waitUntil('the strip\'s canvas on the fitted window', async () => {
-            fit = await fitted(b);
-            return Math.abs(await b.run(() => document.getElementById('Strip').width) - 201 * b.scale * fit) < 1;
-        });
+        const fit = await fitted(b);
         if (fit > 0.83)
             throw new Error(`the window's fit is ${fit}, at 320 pixels`);
-        b.unit = b.scale * fit;
+        // The strip's columns from its canvas's own box, as the page takes them: Firefox (ESR in
+        // Debian 13) may leave the window's box at the width of a moment when a scrollbar showed
+        // while its controls are laid out for the viewport without it.
+        let canvas;
+        await waitUntil('the strip\'s canvas, one pixel a device pixel', async () => {
+            canvas = await b.run(() => { const c = document.getElementById('Strip'); return [c.width, c.getBoundingClientRect().width]; });
+            return Math.abs(canvas[0] - canvas[1] * b.scale) < 1;
+        }).catch((error) => { throw new Error(`${error.message}: canvas ${canvas[0]} device pixels over ${canvas[1]} CSS pixels at ${b.scale}`); });
+        b.unit = b.scale * canvas[1] / 201;
         await rows[2][1](b);
         await scaleRow[1](b);
     } finally {
